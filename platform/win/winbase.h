@@ -1,0 +1,59 @@
+// Kernel functions of the stand-in: module, profile (INI) files, time, resources.
+#pragma once
+
+#include "win/windef.h"
+
+struct SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;
+  WORD wDayOfWeek;
+  WORD wDay;
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+};
+using LPSYSTEMTIME = SYSTEMTIME*;
+
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
+
+constexpr DWORD ERROR_SUCCESS = 0;
+constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+constexpr DWORD ERROR_ACCESS_DENIED = 5;
+constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+
+// The running executable: /proc/self/exe, cut to the buffer as on Windows.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR filename, DWORD size);
+HMODULE GetModuleHandleA(LPCSTR moduleName);
+
+// Profile files. Names compare without regard to case, blanks around names and
+// values are ignored, ';' starts a comment line, CRLF or LF. A write replaces one
+// line (or adds the section or key) and keeps every other byte; it goes through a
+// temporary file renamed over the old one, under an advisory lock.
+DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultValue,
+                               LPSTR returnedString, DWORD size, LPCSTR fileName);
+BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LPCSTR fileName);
+
+DWORD GetFileAttributesA(LPCSTR fileName);
+
+void GetLocalTime(LPSYSTEMTIME time);
+// Milliseconds since the system started, suspended time included.
+ULONGLONG GetTickCount64();
+
+DWORD GetLastError();
+void SetLastError(DWORD error);
+
+// Resources embedded into the executable at build time.
+#define RT_ICON MAKEINTRESOURCEA(3)
+#define RT_RCDATA MAKEINTRESOURCEA(10)
+#define RT_GROUP_ICON MAKEINTRESOURCEA(14)
+#define RT_VERSION MAKEINTRESOURCEA(16)
+
+HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
+HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+LPVOID LockResource(HGLOBAL data);
+DWORD SizeofResource(HMODULE module, HRSRC resource);
