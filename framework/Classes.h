@@ -125,6 +125,20 @@ class TComponent : public TPersistent {
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
 
+  // Layout reading: a child object's parent (a control's parent window, a menu
+  // item's menu), the root's handlers and fields by name.
+  virtual void SetParentComponent(TComponent* Value) { (void)Value; }
+  virtual TNotifyEvent MethodAddress(const std::string& name) {
+    (void)name;
+    return {};
+  }
+  // Points the root's field of that name at the component; false when it has none.
+  virtual bool SetFieldByName(const std::string& name, TComponent* component) {
+    (void)name;
+    (void)component;
+    return false;
+  }
+
   // For the layout reader and for design mode.
   void SetLoading(bool loading);
   void SetDesigning(bool designing, bool setOwned = true);
@@ -139,13 +153,3 @@ class TComponent : public TPersistent {
   std::vector<TComponent*> components_;
   std::vector<TComponent*> freeNotifies_;
 };
-
-// Creates components by class name for the layout reader.
-using TComponentFactory = TComponent* (*)(TComponent* owner);
-void RegisterComponentClass(const std::string& className, TComponentFactory factory);
-TComponentFactory FindComponentClass(const std::string& className);
-
-template <class T>
-TComponent* CreateComponentOf(TComponent* owner) {
-  return new T(owner);
-}

@@ -12,6 +12,8 @@ class TObject {
   // handler go to DefaultHandler.
   virtual void Dispatch(TMessage& message) { DefaultHandler(message); }
   virtual void DefaultHandler(TMessage& message) { (void)message; }
+  // Runs after the most derived constructor, where virtual calls reach it.
+  virtual void AfterConstruction() {}
   // Runs before the destructors, while the whole object is still alive.
   virtual void BeforeDestruction() {}
 };
@@ -22,6 +24,20 @@ inline void Free(TObject* object) {
     object->BeforeDestruction();
     delete object;
   }
+}
+
+// Creates an object the framework's way: the constructor, then AfterConstruction.
+// An error in AfterConstruction destroys the object again.
+template <class T, class... Args>
+T* Create(Args&&... args) {
+  T* object = new T(static_cast<Args&&>(args)...);
+  try {
+    object->AfterConstruction();
+  } catch (...) {
+    Free(object);
+    throw;
+  }
+  return object;
 }
 
 template <class T>

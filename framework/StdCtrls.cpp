@@ -1,0 +1,37 @@
+#include "StdCtrls.h"
+
+TLabel::TLabel(TComponent* AOwner) : TWinControl(AOwner) {}
+
+void TLabel::FillCreateParams(CreateParams& params) {
+  TWinControl::FillCreateParams(params);
+  params.className = "STATIC";
+  params.predefinedClass = true;
+}
+
+void TLabel::TextChanged() {
+  if (!AutoSize || !HandleAllocated()) return;
+  // An empty caption is measured as one blank, so the label keeps a width.
+  std::string text = text_.empty() ? std::string(" ") : text_;
+  HDC dc = GetDC(handle_);
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  ReleaseDC(handle_, dc);
+  if (size.cx != width_) SetBounds(left_, top_, size.cx, height_);
+}
+
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner) { TabStop = true; }
+
+void TEdit::FillCreateParams(CreateParams& params) {
+  TWinControl::FillCreateParams(params);
+  params.className = "EDIT";
+  params.predefinedClass = true;
+  if (BorderStyle != bsNone) params.style |= WS_BORDER;
+}
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) { TabStop = true; }
+
+void TButton::FillCreateParams(CreateParams& params) {
+  TWinControl::FillCreateParams(params);
+  params.className = "BUTTON";
+  params.predefinedClass = true;
+}
