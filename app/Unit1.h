@@ -1,0 +1,73 @@
+// The main window, its handlers, the settings operations and the reboot check.
+#pragma once
+
+#include <string>
+
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "Menus.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+#include "wqTray.h"
+
+class TForm1 : public TForm {
+ public:
+  explicit TForm1(TComponent* AOwner) : TForm(AOwner) {}
+  const char* ClassName() const override { return "TForm1"; }
+
+  TwqTray* wqTray1 = nullptr;
+  TLabel* Label1 = nullptr;
+  TButton* Button1 = nullptr;
+  TEdit* Edit1 = nullptr;
+  TEdit* Edit2 = nullptr;
+  TEdit* Edit3 = nullptr;
+  TEdit* Edit4 = nullptr;
+  TTimer* Timer1 = nullptr;
+  TPopupMenu* PopupMenu1 = nullptr;
+  TMenuItem* Exit1 = nullptr;
+  TLabel* Label2 = nullptr;
+  TLabel* Label3 = nullptr;
+  TButton* Button2 = nullptr;
+  TLabel* Label4 = nullptr;
+  TLabel* Label5 = nullptr;
+  TLabel* Label6 = nullptr;
+  TLabel* Label7 = nullptr;
+  TLabel* Label8 = nullptr;
+
+  void wqTray1DefaultFunction(TObject* Sender);
+  void Button1Click(TObject* Sender);
+  void Timer1Timer(TObject* Sender);
+  void Exit1Click(TObject* Sender);
+  void FormCreate(TObject* Sender);
+  void Button2Click(TObject* Sender);
+
+  // The four fields joined as typed: Edit1 ":" Edit2 ":" Edit3 " " Edit4.
+  std::string ComposeRebootTime();
+
+  TNotifyEvent MethodAddress(const std::string& name) override;
+  bool SetFieldByName(const std::string& name, TComponent* component) override;
+
+ private:
+  // The message of the last unreadable-time report, so that a run of equal
+  // failures opens one box, not one a second.
+  std::string lastTimeError_;
+};
+
+extern TForm1* Form1;
+
+// The settings file: the executable's path with its last three characters
+// replaced by "INI"; section "Defaults", key "Time".
+std::string SettingsPath();
+std::string ReadRebootTime();
+// Raises EIniFileException "Unable to write to %s" when the file cannot be written.
+void WriteRebootTime(const std::string& value);
+// Milliseconds since midnight for a time of day (outside the day for a text
+// with a date); raises EConvertError for a text it cannot read.
+TDateTimeMs ParseRebootTime(const std::string& text);
+
+// Whether a tick at local time of day nowMs, with the machine up for upMs,
+// requests the restart for the reboot moment T.
+bool InRebootWindow(TDateTimeMs T, long long nowMs, unsigned long long upMs);
+
+void Unit1Initialization();
+void Unit1Finalization();
