@@ -1,0 +1,19 @@
+# A settings path that is a folder: one error box (standard error when headless)
+# with the full path, and the check goes on with the default time.
+source "$(dirname "$0")/../lib/harness.sh"
+
+start_logind
+dir=$(install_copy)
+mkdir "$dir/tovik.INI"
+start_tovik_at "$dir" 05:59:58 env -u DISPLAY -u WAYLAND_DISPLAY
+
+wait_for 6 test "$(reboot_calls)" -ge 1 || fail "the check stopped: no restart requested"
+sleep 1.5
+code=$(stop_with HUP "$TOVIK_PID")
+[ "$code" -eq 0 ] || fail "exit code $code after SIGHUP"
+
+expected="Tovik: Unable to write to $dir/tovik.INI."
+count=$(grep -cxF "$expected" "$dir/stderr.log" || true)
+[ "$count" -eq 1 ] || fail "expected one report '$expected', got $count: $(cat "$dir/stderr.log")"
+[ -d "$dir/tovik.INI" ] || fail "the folder was replaced"
+echo "1 passed, 0 failed"

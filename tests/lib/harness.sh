@@ -1,0 +1,94 @@
+# Shared by the integration and end-to-end scripts: a private copy of the
+# executable, a private D-Bus with the logind stand-in, a faked wall clock, and
+# clean-up of every process started. Source it; it re-runs the calling script
+# under dbus-run-session when no private bus is there yet.
+set -euo pipefail
+
+if [ -z "${TOVIK_HARNESS_BUS:-}" ]; then
+  export TOVIK_HARNESS_BUS=1
+  tmp_runtime=$(mktemp -d)
+  chmod 700 "$tmp_runtime"
+  export XDG_RUNTIME_DIR="$tmp_runtime"
+  exec dbus-run-session -- bash "$0" "$@"
+fi
+
+TOVIK_SRC=$1
+WORK=$(mktemp -d)
+PIDS=()
+PY=/usr/bin/python3
+
+cleanup() {
+  local pid
+  for pid in "${PIDS[@]:-}"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${PIDS[@]:-}"; do
+    [ -n "$pid" ] && wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# A copy of the executable in a folder of its own, so its settings file is private.
+install_copy() {
+  local dir=$WORK/${1:-app}
+  mkdir -p "$dir"
+  cp "$TOVIK_SRC" "$dir/tovik.bin"
+  echo "$dir"
+}
+
+# The logind stand-in on the private bus, which stands in for the system bus.
+start_logind() {
+  export DBUS_SYSTEM_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS"
+  $PY -m dbusmock --template logind >"$WORK/logind.log" 2>&1 &
+  PIDS+=($!)
+  gdbus wait --system --timeout 10 org.freedesktop.login1 || fail "logind stand-in did not start"
+}
+
+reboot_calls() {
+  gdbus call --system -d org.freedesktop.login1 -o /org/freedesktop/login1 \
+    -m org.freedesktop.DBus.Mock.GetCalls 2>/dev/null | grep -o "'Reboot', \[<false>\]" | wc -l
+}
+
+clear_calls() {
+  gdbus call --system -d org.freedesktop.login1 -o /org/freedesktop/login1 \
+    -m org.freedesktop.DBus.Mock.ClearCalls >/dev/null
+}
+
+FAKETIME_LIB=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime.so.1$' | head -1)
+
+# Runs the program with the wall clock starting at the given local time today
+# ("HH:MM:SS"); monotonic time stays real. Sets TOVIK_PID.
+start_tovik_at() {
+  local dir=$1 clock=$2
+  shift 2
+  LD_PRELOAD="$FAKETIME_LIB" FAKETIME="@$(date +%F) $clock" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    "$@" "$dir/tovik.bin" >"$dir/stdout.log" 2>"$dir/stderr.log" &
+  TOVIK_PID=$!
+  PIDS+=($TOVIK_PID)
+}
+
+# Waits up to $1 seconds for the command to succeed.
+wait_for() {
+  local limit=$1
+  shift
+  local end=$((SECONDS + limit))
+  until "$@"; do
+    [ $SECONDS -lt $end ] || return 1
+    sleep 0.1
+  done
+}
+
+# Sends a signal and returns the exit code once the process has ended.
+stop_with() {
+  local sig=$1 pid=$2
+  kill -"$sig" "$pid"
+  local code=0
+  wait "$pid" || code=$?
+  echo "$code"
+}
