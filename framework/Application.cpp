@@ -22,6 +22,9 @@ LRESULT CALLBACK AppWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       case WM_CLOSE:
         if (app && app->MainForm()) app->MainForm()->Close();
         return 0;
+      case WM_WININICHANGE:
+        GetFormatSettings();
+        break;
       default:
         break;
     }
@@ -137,6 +140,7 @@ void TApplication::FormVisibilityChanged() {
 void InitApplication() {
   if (Application) return;
   RegisterFrameworkClasses();
+  GetFormatSettings();
   Application = new TApplication(nullptr);
 }
 

@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "System.h"
 
@@ -20,11 +21,12 @@ class Exception : public std::exception {
   const void* address_;
 };
 
-#define TOVIK_DECLARE_EXCEPTION(Name, Base)                   \
-  class Name : public Base {                                  \
-   public:                                                    \
-    using Base::Base;                                         \
-    const char* ClassName() const override { return #Name; } \
+// Inlined constructors, so that Exception records the raise site itself.
+#define TOVIK_DECLARE_EXCEPTION(Name, Base)                                              \
+  class Name : public Base {                                                             \
+   public:                                                                               \
+    [[gnu::always_inline]] explicit Name(std::string message) : Base(std::move(message)) {} \
+    const char* ClassName() const override { return #Name; }                            \
   }
 
 TOVIK_DECLARE_EXCEPTION(EConvertError, Exception);

@@ -1,0 +1,37 @@
+#include "IniFiles.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <windows.h>
+
+TIniFile::TIniFile(const std::string& FileName) : fileName_(FileName) {}
+
+TIniFile::~TIniFile() {
+  try {
+    UpdateFile();
+  } catch (...) {
+    // A destructor runs during unwinding too; the flush is best effort.
+  }
+}
+
+std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
+                                 const std::string& Default) const {
+  char buffer[2048] = {};
+  const DWORD length = GetPrivateProfileStringA(Section.c_str(), Ident.c_str(), Default.c_str(),
+                                                buffer, sizeof buffer, fileName_.c_str());
+  return std::string(buffer, strnlen(buffer, std::min<std::size_t>(length, sizeof buffer - 1)));
+}
+
+void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
+                           const std::string& Value) {
+  if (!WritePrivateProfileStringA(Section.c_str(), Ident.c_str(), Value.c_str(),
+                                  fileName_.c_str())) {
+    throw EIniFileException(Format("Unable to write to %s", fileName_.c_str()));
+  }
+}
+
+void TIniFile::UpdateFile() {
+  // A failed flush is not reported, as on the platform this stands in for.
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, fileName_.c_str());
+}

@@ -1,0 +1,33 @@
+#include "SysUtils.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <utility>
+
+#include <windows.h>
+
+// Out of line and never inlined, so the return address is the code that raised
+// the error; the last-resort report prints it.
+__attribute__((noinline)) Exception::Exception(std::string message)
+    : message_(std::move(message)), address_(__builtin_return_address(0)) {}
+
+std::string Format(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list measure;
+  va_copy(measure, args);
+  const int length = std::vsnprintf(nullptr, 0, format, measure);
+  va_end(measure);
+  std::string text;
+  if (length > 0) {
+    text.resize(static_cast<std::size_t>(length));
+    std::vsnprintf(text.data(), text.size() + 1, format, args);
+  }
+  va_end(args);
+  return text;
+}
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
