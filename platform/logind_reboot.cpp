@@ -1,0 +1,77 @@
+#include "logind_reboot.h"
+
+#include <systemd/sd-bus.h>
+#include <time.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+// The reboot check ticks once a second: a hung bus or logind must not hold it up
+// for longer than that. This bounds connecting, authenticating and the reply.
+constexpr std::uint64_t kTimeoutUsec = 1'000'000;
+
+struct CloseBus {
+  // Closing without a flush: a peer that does not read must not block us.
+  void operator()(sd_bus* bus) const { sd_bus_close_unref(bus); }
+};
+struct UnrefSlot {
+  void operator()(sd_bus_slot* slot) const { sd_bus_slot_unref(slot); }
+};
+
+std::uint64_t MonotonicUsec() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000u +
+         static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
+}
+
+struct Outcome {
+  bool done = false;
+  bool accepted = false;
+};
+
+int OnReply(sd_bus_message* reply, void* userdata, sd_bus_error* /*error*/) {
+  auto* outcome = static_cast<Outcome*>(userdata);
+  outcome->done = true;
+  outcome->accepted = !sd_bus_message_is_method_error(reply, nullptr);
+  return 0;
+}
+
+}  // namespace
+
+bool LogindReboot() {
+  sd_bus* rawBus = nullptr;
+  if (sd_bus_open_system(&rawBus) < 0) return false;
+  std::unique_ptr<sd_bus, CloseBus> bus(rawBus);
+  sd_bus_set_method_call_timeout(bus.get(), kTimeoutUsec);
+
+  // sd_bus_call would wait without a bound while the connection is set up, so
+  // the call is made asynchronously and driven here against one deadline.
+  Outcome outcome;
+  sd_bus_slot* rawSlot = nullptr;
+  if (sd_bus_call_method_async(bus.get(), &rawSlot, "org.freedesktop.login1",
+                               "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                               "Reboot", OnReply, &outcome, "b", 0) < 0) {
+    return false;
+  }
+  std::unique_ptr<sd_bus_slot, UnrefSlot> slot(rawSlot);
+
+  const std::uint64_t deadline = MonotonicUsec() + kTimeoutUsec;
+  while (!outcome.done) {
+    int processed = sd_bus_process(bus.get(), nullptr);
+    if (processed < 0) return false;
+    if (processed > 0) continue;
+    std::uint64_t now = MonotonicUsec();
+    if (now >= deadline) return false;
+    int waited = sd_bus_wait(bus.get(), deadline - now);
+    if (waited < 0 && waited != -EINTR) return false;
+  }
+  return outcome.accepted;
+}
+
+}  // namespace platform

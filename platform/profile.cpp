@@ -1,0 +1,290 @@
+// GetPrivateProfileStringA and WritePrivateProfileStringA over real files. Nothing
+// is cached: every read streams the file, every write rewrites it at once.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "profile_text.h"
+#include "windows.h"
+
+namespace {
+
+namespace profile = platform::profile;
+
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+DWORD ErrorFromErrno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return ERROR_FILE_NOT_FOUND;
+    case ENOMEM:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    default:
+      return ERROR_ACCESS_DENIED;
+  }
+}
+
+std::optional<std::string_view> Optional(LPCSTR s) {
+  if (!s) return std::nullopt;
+  return std::string_view(s);
+}
+
+// Feeds the file's lines to onLine until it returns false or the file ends.
+// False when there is no regular file to read (missing, a folder, unreadable).
+bool ReadLines(LPCSTR path, const std::function<bool(std::string_view)>& onLine) {
+  // O_NONBLOCK keeps a FIFO at the path from blocking the open; fstat then refuses it.
+  UniqueFd fd(open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  struct stat st {};
+  if (fd.get() < 0 || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+
+  char chunk[64 * 1024];
+  std::string carry;  // a line that began in an earlier chunk
+  for (;;) {
+    ssize_t got = read(fd.get(), chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    std::string_view rest(chunk, static_cast<std::size_t>(got));
+    for (std::size_t nl; (nl = rest.find('\n')) != std::string_view::npos;
+         rest.remove_prefix(nl + 1)) {
+      std::string_view line = rest.substr(0, nl);
+      if (!carry.empty()) {
+        carry.append(line);
+        line = carry;
+      }
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (!onLine(line)) return true;
+      carry.clear();
+    }
+    carry.append(rest);
+  }
+  std::string_view last = carry;
+  if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
+  if (!last.empty()) onLine(last);
+  return true;
+}
+
+DWORD CopyValue(std::string_view value, LPSTR out, DWORD size) {
+  std::size_t n = std::min<std::size_t>(value.size(), size - 1);
+  std::memcpy(out, value.data(), n);
+  out[n] = '\0';
+  return static_cast<DWORD>(n);
+}
+
+// Names each NUL-terminated and one more NUL after the last. A list that does not
+// fit is cut and still ends in two NULs; the result is then size - 2, as on Windows.
+DWORD CopyList(const std::vector<std::string>& names, LPSTR out, DWORD size) {
+  std::string list;
+  for (const std::string& name : names) {
+    list += name;
+    list += '\0';
+  }
+  if (list.size() + 1 <= size) {
+    std::memcpy(out, list.data(), list.size());
+    out[list.size()] = '\0';
+    return static_cast<DWORD>(list.size());
+  }
+  if (size < 2) {
+    out[0] = '\0';
+    return 0;
+  }
+  std::memcpy(out, list.data(), size - 2);
+  out[size - 2] = '\0';
+  out[size - 1] = '\0';
+  return size - 2;
+}
+
+std::string DirName(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows symbolic links at the last path component, so that a write replaces
+// the link's target and the link stays a link. The target need not exist yet.
+std::optional<std::string> ResolveLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    ssize_t got;
+    while ((got = readlink(path.c_str(), target.data(), target.size())) >= 0 &&
+           static_cast<std::size_t>(got) == target.size()) {
+      target.resize(target.size() * 2);
+    }
+    if (got < 0) return std::nullopt;
+    target.resize(static_cast<std::size_t>(got));
+    path = target.front() == '/' ? target : DirName(path) + "/" + target;
+  }
+  errno = ELOOP;
+  return std::nullopt;
+}
+
+bool ReadAll(int fd, std::string* text) {
+  char chunk[64 * 1024];
+  for (off_t offset = 0;;) {
+    ssize_t got = pread(fd, chunk, sizeof chunk, offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    text->append(chunk, static_cast<std::size_t>(got));
+    offset += got;
+  }
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t put = write(fd, text.data(), text.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+// Puts text in place of the file at path in one step: a temporary file beside it,
+// written and synced, then renamed over it. Readers see the old file or the new one.
+DWORD ReplaceContent(const std::string& path, const struct stat& old, std::string_view text) {
+  const std::string dir = DirName(path);
+  std::string temp = dir + "/." + BaseName(path) + ".XXXXXX";
+  int tempFd = mkostemp(temp.data(), O_CLOEXEC);
+  if (tempFd < 0) return ErrorFromErrno(errno);
+  // Root may rewrite other users' files; the new inode keeps their owner.
+  if (geteuid() == 0 && fchown(tempFd, old.st_uid, old.st_gid) != 0) {
+    // Keeping the owner is best effort; the content matters more.
+  }
+  bool ok =
+      fchmod(tempFd, old.st_mode & 07777) == 0 && WriteAll(tempFd, text) && fsync(tempFd) == 0;
+  int error = errno;
+  if (close(tempFd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    unlink(temp.c_str());
+    return ErrorFromErrno(error);
+  }
+  // The rename is durable only once the folder is synced; a folder that cannot be
+  // synced still holds the new file.
+  UniqueFd dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() >= 0) fsync(dirFd.get());
+  return ERROR_SUCCESS;
+}
+
+// Read-modify-write of the file at path under an exclusive advisory lock, so that
+// concurrent writers do not lose each other's changes. ERROR_SUCCESS or the error.
+DWORD RewriteFile(const char* path, bool mayCreate,
+                  const std::function<std::string(std::string_view)>& edit) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::optional<std::string> target = ResolveLinks(path);
+    if (!target) return ErrorFromErrno(errno);
+    // Opening for writing first refuses a file this process may not write: the
+    // rename alone would replace even a read-only file. The open is also the lock.
+    UniqueFd fd(
+        open(target->c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | (mayCreate ? O_CREAT : 0), 0666));
+    if (fd.get() < 0) {
+      if (errno == ENOENT && !mayCreate) return ERROR_SUCCESS;  // nothing to delete
+      return ErrorFromErrno(errno);
+    }
+    int locked;
+    while ((locked = flock(fd.get(), LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) return ErrorFromErrno(errno);
+
+    struct stat held {};
+    if (fstat(fd.get(), &held) != 0) return ErrorFromErrno(errno);
+    if (!S_ISREG(held.st_mode)) return ERROR_ACCESS_DENIED;
+    // Another writer may have renamed its new file over the path while this one
+    // waited for the lock: then the lock guards a dead inode; take the new one.
+    struct stat now {};
+    if (stat(target->c_str(), &now) != 0 || now.st_dev != held.st_dev ||
+        now.st_ino != held.st_ino) {
+      continue;
+    }
+    std::string text;
+    if (!ReadAll(fd.get(), &text)) return ErrorFromErrno(errno);
+    std::string changed = edit(text);
+    if (changed == text) return ERROR_SUCCESS;
+    return ReplaceContent(*target, held, changed);
+  }
+  return ERROR_ACCESS_DENIED;
+}
+
+bool HasLineBreak(LPCSTR s) { return s && std::strpbrk(s, "\r\n") != nullptr; }
+
+}  // namespace
+
+DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultValue,
+                               LPSTR returnedString, DWORD size, LPCSTR fileName) {
+  if (!returnedString || size == 0) return 0;
+  profile::Lookup lookup(Optional(appName), appName ? Optional(keyName) : std::nullopt);
+  bool read = fileName &&
+              ReadLines(fileName, [&lookup](std::string_view line) { return lookup.Feed(line); });
+  if (!read) SetLastError(ERROR_FILE_NOT_FOUND);
+  if (!appName || !keyName) return CopyList(lookup.names(), returnedString, size);
+  if (lookup.value()) return CopyValue(*lookup.value(), returnedString, size);
+  return CopyValue(defaultValue ? defaultValue : "", returnedString, size);
+}
+
+BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LPCSTR fileName) {
+  if (!appName && !keyName && !value) return TRUE;  // a flush; nothing is cached
+  // A line break in a name or value would split its line and break the file's
+  // structure for every later read, so such a write is refused.
+  if (!appName || !fileName || HasLineBreak(appName) || HasLineBreak(keyName) ||
+      HasLineBreak(value)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::string_view section(appName);
+  std::function<std::string(std::string_view)> edit;
+  if (!keyName) {
+    edit = [section](std::string_view text) { return profile::WithSectionDeleted(text, section); };
+  } else if (!value) {
+    edit = [section, keyName](std::string_view text) {
+      return profile::WithKeyDeleted(text, section, keyName);
+    };
+  } else {
+    edit = [section, keyName, value](std::string_view text) {
+      return profile::WithKeySet(text, section, keyName, value);
+    };
+  }
+  DWORD error = RewriteFile(fileName, keyName && value, edit);
+  if (error != ERROR_SUCCESS) {
+    SetLastError(error);
+    return FALSE;
+  }
+  return TRUE;
+}
