@@ -94,10 +94,12 @@ class Backend {
   virtual BOOL NotifyIcon(DWORD message, const NOTIFYICONDATAA& data) = 0;
 
   // Modal things: shown until the backend calls host->EndModal(modalId, ...).
-  virtual void OpenMenu(int modalId, HWND owner, const std::vector<MenuEntry>& items,
-                        POINT at) = 0;
+  virtual void OpenMenu(int modalId, HWND owner, const std::vector<MenuEntry>& items, POINT at) = 0;
   virtual void OpenMessageBox(int modalId, HWND owner, const std::string& text,
                               const std::string& caption, UINT type) = 0;
+  // Takes down a box or menu that the platform ended itself (its loop took
+  // WM_QUIT); the backend must not call EndModal for it any more.
+  virtual void CloseModal(int modalId) { (void)modalId; }
 };
 
 }  // namespace platform

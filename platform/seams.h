@@ -34,6 +34,10 @@ void SetModulePath(std::optional<std::string> path);
 using RestartRequest = std::function<BOOL(UINT flags, DWORD reason)>;
 void SetRestartRequest(RestartRequest request);
 
+// The most timers that may exist at once; -1 (the default) is no limit. A test
+// sets 0 to see SetTimer fail as it does when the system has no timer left.
+void SetAvailableTimers(int count);
+
 // Backend in use. SelectBackend picks the desktop backend when DISPLAY or
 // WAYLAND_DISPLAY is set and one is built in, the headless one otherwise.
 std::unique_ptr<Backend> SelectBackend();
@@ -46,7 +50,8 @@ void Startup();
 void Shutdown();
 
 // Destroys every window, timer, menu, icon and queued message and resets the
-// quit state, so each test starts from an empty platform. Keeps the backend.
+// quit state, so each test starts from an empty platform. Windows get no
+// messages on the way. Keeps the backend, the other seams and the resources.
 void ResetForTest();
 
 }  // namespace platform

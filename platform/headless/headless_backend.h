@@ -68,10 +68,10 @@ class HeadlessBackend : public Backend {
   POINT CursorPos() override { return cursor; }
 
   BOOL NotifyIcon(DWORD message, const NOTIFYICONDATAA& data) override;
-  void OpenMenu(int modalId, HWND owner, const std::vector<MenuEntry>& items,
-                POINT at) override;
-  void OpenMessageBox(int modalId, HWND owner, const std::string& text,
-                      const std::string& caption, UINT type) override;
+  void OpenMenu(int modalId, HWND owner, const std::vector<MenuEntry>& items, POINT at) override;
+  void OpenMessageBox(int modalId, HWND owner, const std::string& text, const std::string& caption,
+                      UINT type) override;
+  void CloseModal(int modalId) override;
 
   // --- What the program showed (tests read these). ---
   std::vector<ShellCall> shellCalls;
@@ -98,10 +98,10 @@ class HeadlessBackend : public Backend {
 
   // --- Acting as a person. Each posts what the desktop would post. ---
   void TrayMouse(HWND hWnd, UINT uID, UINT mouseMessage);  // WM_LBUTTONDOWN, ...
-  void TrayDoubleClick(HWND hWnd, UINT uID);  // press, then double click
-  void Click(HWND button);                    // WM_COMMAND BN_CLICKED to its parent
-  void Type(HWND edit, const std::string& text);  // replaces the edit's text
-  void CloseWindow(HWND hWnd);                    // the close box
+  void TrayDoubleClick(HWND hWnd, UINT uID);               // press, then double click
+  void Click(HWND button);                                 // WM_COMMAND BN_CLICKED to its parent
+  void Type(HWND edit, const std::string& text);           // replaces the edit's text
+  void CloseWindow(HWND hWnd);                             // the close box
   void Minimize(HWND hWnd);
   void AnswerBox(int modalId, int result = IDOK);
   void ChooseMenuItem(int modalId, UINT itemId);  // 0 dismisses the menu
@@ -111,6 +111,8 @@ class HeadlessBackend : public Backend {
   Menu* OpenMenuShown();
   // The window whose text is given, among windows of that class (nullptr: any).
   HWND FindWindow(const std::string& text, const char* className = nullptr) const;
+  // Pixels of an icon handle as the desktop would get them, nullptr if unknown.
+  const IconImage* IconImageOf(HICON icon) const;
 
  private:
   BackendHost* host_ = nullptr;

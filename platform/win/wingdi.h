@@ -5,6 +5,7 @@
 
 constexpr int LF_FACESIZE = 32;
 constexpr BYTE DEFAULT_CHARSET = 1;
+constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 constexpr LONG FW_NORMAL = 400;
 constexpr LONG FW_BOLD = 700;

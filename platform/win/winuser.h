@@ -25,6 +25,7 @@ constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_ENDSESSION = 0x0016;
 constexpr UINT WM_WININICHANGE = 0x001A;
 constexpr UINT WM_SETFONT = 0x0030;
+constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_SETICON = 0x0080;
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
@@ -45,6 +46,10 @@ constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_USER = 0x0400;
 
+// WM_SETICON's wParam.
+constexpr WPARAM ICON_SMALL = 0;
+constexpr WPARAM ICON_BIG = 1;
+
 // WM_SYSCOMMAND codes.
 constexpr WPARAM SC_MINIMIZE = 0xF020;
 constexpr WPARAM SC_CLOSE = 0xF060;
@@ -52,6 +57,10 @@ constexpr WPARAM SC_RESTORE = 0xF120;
 
 // Button notification carried in the high word of WM_COMMAND's wParam.
 constexpr WORD BN_CLICKED = 0;
+
+// SetTimer's interval is clamped to this range, as on Windows.
+constexpr UINT USER_TIMER_MINIMUM = 0x0000000A;
+constexpr UINT USER_TIMER_MAXIMUM = 0x7FFFFFFF;
 
 // Window styles.
 constexpr DWORD WS_OVERLAPPED = 0x00000000;

@@ -1,0 +1,13 @@
+// Handle values for every kind of platform object (windows, menus, icons, fonts,
+// device contexts, resources), from one counter.
+#pragma once
+
+#include "windows.h"
+
+namespace platform {
+
+// A value never handed out before in this process, so a stale handle can never
+// name a newer object; 0 once the 32-bit range is used up.
+HANDLE NewHandle();
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+// The running module: its path (/proc/self/exe, or the test's) and its handle.
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
+
+#include "handles.h"
+#include "seams.h"
+
+namespace platform {
+
+namespace {
+std::optional<std::string>& PathOverride() {
+  static std::optional<std::string> path;
+  return path;
+}
+
+std::string ExecutablePath() {
+  std::string buffer(256, '\0');
+  for (;;) {
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      buffer.resize(static_cast<std::size_t>(n));
+      return buffer;
+    }
+    buffer.resize(buffer.size() * 2);  // may have been cut: try a larger buffer
+  }
+}
+}  // namespace
+
+void SetModulePath(std::optional<std::string> path) { PathOverride() = std::move(path); }
+
+}  // namespace platform
+
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
+  // One module, the executable; its handle is fixed for the life of the process.
+  static const HMODULE instance = platform::NewHandle();
+  if (moduleName) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
+  }
+  return instance;
+}
+
+// Cut to the buffer as on Windows: size - 1 characters and the terminator, the
+// result size and ERROR_INSUFFICIENT_BUFFER.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR filename, DWORD size) {
+  if (module != 0 && module != GetModuleHandleA(nullptr)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
+  }
+  if (!filename) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const auto& path = platform::PathOverride();
+  const std::string name = path ? *path : platform::ExecutablePath();
+  if (name.empty()) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return 0;
+  }
+  if (size == 0) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  if (name.size() < size) {
+    std::memcpy(filename, name.c_str(), name.size() + 1);
+    return static_cast<DWORD>(name.size());
+  }
+  std::memcpy(filename, name.data(), size - 1);
+  filename[size - 1] = '\0';
+  SetLastError(ERROR_INSUFFICIENT_BUFFER);
+  return size;
+}

@@ -1,0 +1,38 @@
+// Conversions between the stand-in's records and Qt's types. Texts are UTF-8 on
+// the platform side.
+#pragma once
+
+#include <QFont>
+#include <QIcon>
+#include <QRect>
+#include <QString>
+#include <string>
+
+#include "backend.h"
+
+namespace platform::qt {
+
+inline QString ToQt(const std::string& text) { return QString::fromStdString(text); }
+inline std::string FromQt(const QString& text) { return text.toStdString(); }
+
+inline QRect ToQt(const RECT& r) {
+  return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+inline RECT FromQt(const QRect& r) {
+  return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+}
+inline bool operator==(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The icon's pixels; an empty icon for none.
+QIcon ToQt(const IconImage* image);
+// A fully transparent icon: a tray slot must show something even without pixels.
+QIcon BlankIcon();
+
+// The face when the system has it, the default sans-serif face otherwise (forms
+// name faces of another system); a negative height is the character height in
+// pixels, a positive one the cell height.
+QFont ToQt(const LOGFONTA& font);
+
+}  // namespace platform::qt

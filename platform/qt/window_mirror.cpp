@@ -1,0 +1,279 @@
+#include "window_mirror.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <cstring>
+
+#include "command_button.h"
+#include "form_widget.h"
+#include "qt_convert.h"
+
+namespace platform::qt {
+namespace {
+
+bool IsClass(const std::string& className, const char* name) {
+  return strcasecmp(className.c_str(), name) == 0;
+}
+
+// A top-level window a person sees. The application window is a zero-size popup
+// that on Windows carries only the taskbar button; here each shown form has its
+// own taskbar entry, so it gets no widget even though it has a caption.
+bool IsForm(const WindowInfo& info) {
+  if (info.parent != 0 || (info.style & WS_CAPTION) != WS_CAPTION) return false;
+  const bool empty = info.rect.right <= info.rect.left || info.rect.bottom <= info.rect.top;
+  return !((info.style & WS_POPUP) && empty);
+}
+
+Qt::WindowFlags FormFlags(DWORD style) {
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+  if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
+}
+
+void PlaceForm(QWidget* form, DWORD style, const RECT& rect) {
+  const QRect geometry = ToQt(rect);
+  // Without a sizing border the window keeps its size, so it cannot be maximised.
+  if (!(style & WS_THICKFRAME)) form->setFixedSize(geometry.size());
+  form->setGeometry(geometry);
+}
+
+}  // namespace
+
+WindowMirror::WindowMirror(HostLink& host) : host_(host) {}
+
+WindowMirror::~WindowMirror() {
+  // Forms own their children; deleting a form nulls the children's pointers.
+  for (auto& [hWnd, entry] : windows_)
+    if (entry.form) delete entry.widget.data();
+}
+
+WindowMirror::Entry* WindowMirror::Find(HWND hWnd) {
+  const auto it = windows_.find(hWnd);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+QWidget* WindowMirror::Widget(HWND hWnd) const {
+  const auto it = windows_.find(hWnd);
+  return it == windows_.end() ? nullptr : it->second.widget.data();
+}
+
+void WindowMirror::Created(HWND hWnd, const WindowInfo& info) {
+  Entry entry;
+  entry.info = info;
+  if (IsForm(info)) {
+    entry.form = true;
+    entry.widget = CreateForm(hWnd, info);
+  } else if (info.parent != 0) {
+    if (QWidget* parent = Widget(info.parent)) entry.widget = CreateChild(hWnd, info, parent);
+  }
+  windows_[hWnd] = entry;
+  if (entry.form && (info.style & WS_VISIBLE)) Shown(hWnd, SW_SHOW);
+}
+
+QWidget* WindowMirror::CreateForm(HWND hWnd, const WindowInfo& info) {
+  FormWidget::Events events;
+  events.closeRequested = [this, hWnd] {
+    if (Find(hWnd)) host_.Post(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  };
+  events.geometryChanged = [this, hWnd] { FormGeometryChanged(hWnd); };
+  events.stateChanged = [this, hWnd] { FormStateChanged(hWnd); };
+  auto* form = new FormWidget(FormFlags(info.style), std::move(events));
+  form->setWindowTitle(ToQt(info.text));
+  form->setEnabled(!(info.style & WS_DISABLED));
+  PlaceForm(form, info.style, info.rect);
+  return form;
+}
+
+QWidget* WindowMirror::CreateChild(HWND hWnd, const WindowInfo& info, QWidget* parent) {
+  QWidget* widget = nullptr;
+  if (IsClass(info.className, "EDIT")) {
+    auto* edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    edit->setText(ToQt(info.text));
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [this, hWnd](const QString& text) {
+      if (Find(hWnd)) host_.TextEdited(hWnd, FromQt(text));
+    });
+    widget = edit;
+  } else if (IsClass(info.className, "BUTTON")) {
+    auto* button = new CommandButton(parent);
+    button->setText(ToQt(info.text));
+    QObject::connect(button, &QPushButton::clicked, button, [this, hWnd] {
+      const Entry* entry = Find(hWnd);
+      if (entry == nullptr) return;
+      host_.Post(entry->info.parent, WM_COMMAND,
+                 MAKEWPARAM(static_cast<WORD>(entry->info.id), BN_CLICKED),
+                 static_cast<LPARAM>(hWnd));
+    });
+    widget = button;
+  } else if (IsClass(info.className, "STATIC")) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setText(ToQt(info.text));
+    widget = label;
+  } else {
+    widget = new QWidget(parent);
+  }
+  widget->setGeometry(ToQt(info.rect));
+  widget->setEnabled(!(info.style & WS_DISABLED));
+  widget->setVisible((info.style & WS_VISIBLE) != 0);
+
+  if (widget->focusPolicy() & Qt::TabFocus) {
+    QPointer<QWidget>& last = lastInTabOrder_[widget->window()];
+    if (last) QWidget::setTabOrder(last, widget);
+    last = widget;
+  }
+  return widget;
+}
+
+void WindowMirror::Destroyed(HWND hWnd) {
+  const auto it = windows_.find(hWnd);
+  if (it == windows_.end()) return;
+  // Forget it first, so nothing Qt sends while it goes reaches the host.
+  QPointer<QWidget> widget = it->second.widget;
+  windows_.erase(it);
+  if (widget) {
+    lastInTabOrder_.erase(widget.data());
+    delete widget.data();
+  }
+}
+
+void WindowMirror::Shown(HWND hWnd, int cmdShow) {
+  Entry* entry = Find(hWnd);
+  if (entry == nullptr || !entry->widget) return;
+  if (entry->form)
+    ShowForm(*entry, cmdShow);
+  else
+    entry->widget->setVisible(cmdShow != SW_HIDE);
+}
+
+void WindowMirror::ShowForm(Entry& entry, int cmdShow) {
+  QWidget* form = entry.widget;
+  switch (cmdShow) {
+    case SW_HIDE:
+      form->hide();
+      return;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+      entry.iconic = true;
+      form->showMinimized();
+      return;
+    case SW_SHOWNA:
+      form->setAttribute(Qt::WA_ShowWithoutActivating, true);
+      form->show();
+      form->setAttribute(Qt::WA_ShowWithoutActivating, false);
+      return;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+      if (form->isMinimized()) {
+        entry.iconic = false;
+        form->showNormal();
+      } else {
+        form->show();
+      }
+      break;
+    default:
+      form->show();
+      break;
+  }
+  form->raise();
+  form->activateWindow();
+}
+
+void WindowMirror::FormGeometryChanged(HWND hWnd) {
+  Entry* entry = Find(hWnd);
+  if (placing_ || entry == nullptr || !entry->widget || !entry->widget->isVisible()) return;
+  const RECT rect = FromQt(entry->widget->geometry());
+  if (rect == entry->info.rect) return;  // our own placement coming back
+  entry->info.rect = rect;
+  host_.WindowMoved(hWnd, rect);
+}
+
+void WindowMirror::FormStateChanged(HWND hWnd) {
+  Entry* entry = Find(hWnd);
+  if (entry == nullptr || !entry->widget) return;
+  const bool iconic = entry->widget->isMinimized();
+  if (iconic == entry->iconic) return;
+  entry->iconic = iconic;
+  host_.WindowIconic(hWnd, iconic);
+}
+
+void WindowMirror::TextSet(HWND hWnd, const std::string& text) {
+  Entry* entry = Find(hWnd);
+  if (entry == nullptr) return;
+  entry->info.text = text;
+  QWidget* widget = entry->widget;
+  if (widget == nullptr) return;
+  const QString value = ToQt(text);
+  if (entry->form) {
+    widget->setWindowTitle(value);
+  } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    // Setting the same text again would move the caret to the end.
+    if (edit->text() != value) edit->setText(value);
+  } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+    button->setText(value);
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(value);
+  }
+}
+
+void WindowMirror::RectSet(HWND hWnd, const RECT& rect) {
+  Entry* entry = Find(hWnd);
+  if (entry == nullptr) return;
+  entry->info.rect = rect;
+  if (!entry->widget) return;
+  if (entry->form) {
+    placing_ = true;
+    PlaceForm(entry->widget, entry->info.style, rect);
+    placing_ = false;
+  } else
+    entry->widget->setGeometry(ToQt(rect));
+}
+
+void WindowMirror::FontSet(HWND hWnd, const LOGFONTA& font) {
+  if (QWidget* widget = Widget(hWnd)) widget->setFont(ToQt(font));
+}
+
+void WindowMirror::IconSet(HWND hWnd, HICON icon) {
+  Entry* entry = Find(hWnd);
+  if (entry == nullptr) return;
+  const QIcon qicon = ToQt(host_.Icon(icon));
+  if (entry->widget)
+    entry->widget->setWindowIcon(qicon);
+  else if (entry->info.parent == 0)
+    // The application window carries the program's icon: every window shows it.
+    QApplication::setWindowIcon(qicon);
+}
+
+void WindowMirror::Enabled(HWND hWnd, bool enabled) {
+  Entry* entry = Find(hWnd);
+  if (entry == nullptr) return;
+  if (enabled)
+    entry->info.style &= ~WS_DISABLED;
+  else
+    entry->info.style |= WS_DISABLED;
+  if (entry->widget) entry->widget->setEnabled(enabled);
+}
+
+void WindowMirror::Foreground(HWND hWnd) {
+  QWidget* widget = Widget(hWnd);
+  if (widget == nullptr) return;
+  QWidget* window = widget->window();
+  if (!window->isVisible()) return;
+  window->raise();
+  window->activateWindow();
+}
+
+void WindowMirror::Focus(HWND hWnd) {
+  QWidget* widget = Widget(hWnd);
+  if (widget == nullptr) return;
+  if (widget->isWindow())
+    widget->activateWindow();
+  else
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace platform::qt

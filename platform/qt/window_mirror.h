@@ -1,0 +1,62 @@
+// Qt widgets mirroring the platform's windows. A captioned top-level window is a
+// FormWidget; its EDIT, BUTTON and STATIC children are a line edit, a push button
+// and a label at their rect in its client area. Other top-level windows (the
+// application window, utility windows) have no widget. Frames count as zero: the
+// platform's rect of a top-level window is its client area.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <string>
+
+#include "backend.h"
+#include "host_link.h"
+
+namespace platform::qt {
+
+class WindowMirror {
+ public:
+  explicit WindowMirror(HostLink& host);
+  ~WindowMirror();
+  WindowMirror(const WindowMirror&) = delete;
+  WindowMirror& operator=(const WindowMirror&) = delete;
+
+  void Created(HWND hWnd, const WindowInfo& info);
+  void Destroyed(HWND hWnd);
+  void Shown(HWND hWnd, int cmdShow);
+  void TextSet(HWND hWnd, const std::string& text);
+  void RectSet(HWND hWnd, const RECT& rect);
+  void FontSet(HWND hWnd, const LOGFONTA& font);
+  void IconSet(HWND hWnd, HICON icon);
+  void Enabled(HWND hWnd, bool enabled);
+  void Foreground(HWND hWnd);
+  void Focus(HWND hWnd);
+
+  // The widget of a window, nullptr when it has none.
+  QWidget* Widget(HWND hWnd) const;
+
+ private:
+  struct Entry {
+    WindowInfo info;
+    QPointer<QWidget> widget;
+    bool form = false;    // a captioned top-level window
+    bool iconic = false;  // as last known to the platform
+  };
+
+  QWidget* CreateForm(HWND hWnd, const WindowInfo& info);
+  QWidget* CreateChild(HWND hWnd, const WindowInfo& info, QWidget* parent);
+  void ShowForm(Entry& entry, int cmdShow);
+  void FormGeometryChanged(HWND hWnd);
+  void FormStateChanged(HWND hWnd);
+  Entry* Find(HWND hWnd);
+
+  HostLink& host_;
+  std::map<HWND, Entry> windows_;
+  // While we place a form ourselves, its geometry events are no user's move.
+  bool placing_ = false;
+  // Per form, the focusable child created last: tab order is creation order.
+  std::map<QWidget*, QPointer<QWidget>> lastInTabOrder_;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,106 @@
+#include "session_end.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <iterator>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "window_table.h"
+
+namespace platform {
+
+namespace {
+static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a signal handler");
+std::atomic<bool> pending{false};
+
+// Self-pipe: the handler writes a byte so that a blocked Wait returns.
+int readFd = -1;
+volatile std::sig_atomic_t writeFd = -1;
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction previous[std::size(kSignals)];
+bool installed = false;
+
+void OnSignal(int) {
+  const int savedErrno = errno;
+  pending.store(true);
+  if (writeFd >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = write(writeFd, &byte, 1);  // full pipe: already awake
+  }
+  errno = savedErrno;
+}
+
+void Drain() {
+  if (readFd < 0) return;
+  char buffer[64];
+  while (read(readFd, buffer, sizeof buffer) > 0) {
+  }
+}
+}  // namespace
+
+int WakeFd() { return readFd; }
+
+void InstallSessionSignals() {
+  if (installed) return;
+  int fds[2];
+  if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+    readFd = fds[0];
+    writeFd = fds[1];
+  }
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
+  action.sa_flags = SA_RESTART;
+  for (std::size_t i = 0; i < std::size(kSignals); ++i)
+    sigaction(kSignals[i], &action, &previous[i]);
+  installed = true;
+}
+
+void RemoveSessionSignals() {
+  if (!installed) return;
+  for (std::size_t i = 0; i < std::size(kSignals); ++i)
+    sigaction(kSignals[i], &previous[i], nullptr);
+  installed = false;
+  const int w = writeFd;
+  writeFd = -1;
+  if (w >= 0) close(w);
+  if (readFd >= 0) close(readFd);
+  readFd = -1;
+  pending.store(false);
+}
+
+void RequestSessionEnd() {
+  pending.store(true);
+  if (writeFd >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = write(writeFd, &byte, 1);
+  }
+}
+
+bool SessionEndPending() { return pending.load(); }
+
+bool RunPendingSessionEnd() {
+  if (!pending.exchange(false)) return false;
+  Drain();
+  const std::vector<HWND> windows = TopLevelWindows();
+  BOOL allAgreed = TRUE;
+  for (HWND hWnd : windows) {
+    if (IsWindow(hWnd) && SendMessageA(hWnd, WM_QUERYENDSESSION, 0, 0) == FALSE) allAgreed = FALSE;
+  }
+  for (HWND hWnd : windows) {
+    if (IsWindow(hWnd)) SendMessageA(hWnd, WM_ENDSESSION, static_cast<WPARAM>(allAgreed), 0);
+  }
+  return true;
+}
+
+void ResetSessionEnd() {
+  pending.store(false);
+  Drain();
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+// The end of the session: SIGTERM, SIGINT and SIGHUP, or the desktop session
+// manager through the backend, become WM_QUERYENDSESSION and WM_ENDSESSION sent
+// from the message loop. Internal to platform/.
+#pragma once
+
+namespace platform {
+
+// The descriptor the backend's Wait watches: readable once a signal came; -1
+// before Startup.
+int WakeFd();
+
+void InstallSessionSignals();
+void RemoveSessionSignals();
+
+// Called on the loop's thread (the backend's session manager request).
+void RequestSessionEnd();
+bool SessionEndPending();
+// When a session end is pending: asks every top-level window, in creation order,
+// with WM_QUERYENDSESSION, then tells each with WM_ENDSESSION whether all agreed.
+// True when it did so.
+bool RunPendingSessionEnd();
+
+void ResetSessionEnd();
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#include "window_classes.h"
+
+#include <map>
+
+#include "ascii.h"
+
+namespace platform {
+
+namespace {
+using Registry = std::map<std::string, WindowClass>;  // by upper-case name
+
+void Add(Registry& registry, const WNDCLASSA& wc) {
+  WindowClass& entry = registry[AsciiUpper(wc.lpszClassName)];
+  entry.name = wc.lpszClassName;
+  entry.menuName = wc.lpszMenuName && !IS_INTRESOURCE(wc.lpszMenuName) ? wc.lpszMenuName : "";
+  entry.wc = wc;
+  entry.wc.lpszClassName = entry.name.c_str();
+  entry.wc.lpszMenuName = entry.menuName.empty() ? nullptr : entry.menuName.c_str();
+}
+
+// The controls are drawn by the backend; their procedures only keep state, which
+// DefWindowProcA does (text, font). Clicks reach the parent from the backend.
+void AddPredefined(Registry& registry) {
+  for (const char* name : {"EDIT", "BUTTON", "STATIC"}) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = name;
+    Add(registry, wc);
+  }
+}
+
+Registry& Classes() {
+  static Registry registry = [] {
+    Registry r;
+    AddPredefined(r);
+    return r;
+  }();
+  return registry;
+}
+}  // namespace
+
+const WindowClass* FindWindowClass(LPCSTR name) {
+  if (!name || IS_INTRESOURCE(name)) return nullptr;
+  const auto& registry = Classes();
+  const auto it = registry.find(AsciiUpper(name));
+  return it == registry.end() ? nullptr : &it->second;
+}
+
+void ResetWindowClasses() {
+  auto& registry = Classes();
+  registry.clear();
+  AddPredefined(registry);
+}
+
+}  // namespace platform
+
+BOOL RegisterClassA(const WNDCLASSA* wc) {
+  if (!wc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) || !*wc->lpszClassName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (platform::FindWindowClass(wc->lpszClassName)) {
+    SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+    return FALSE;
+  }
+  platform::Add(platform::Classes(), *wc);
+  return TRUE;
+}
+
+BOOL GetClassInfoA(HINSTANCE hInstance, LPCSTR className, WNDCLASSA* wc) {
+  (void)hInstance;  // one module: every class belongs to it
+  const platform::WindowClass* entry = platform::FindWindowClass(className);
+  if (!entry || !wc) {
+    SetLastError(entry ? ERROR_INVALID_PARAMETER : ERROR_CLASS_DOES_NOT_EXIST);
+    return FALSE;
+  }
+  *wc = entry->wc;
+  return TRUE;
+}

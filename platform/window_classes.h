@@ -1,0 +1,22 @@
+// The window class registry. Internal to platform/.
+#pragma once
+
+#include <string>
+
+#include "windows.h"
+
+namespace platform {
+
+struct WindowClass {
+  std::string name;  // as registered
+  std::string menuName;
+  WNDCLASSA wc{};  // its string pointers point into this record
+};
+
+// Without regard to case; nullptr for an unknown or integer (atom) name.
+const WindowClass* FindWindowClass(LPCSTR name);
+
+// Back to the predefined classes alone.
+void ResetWindowClasses();
+
+}  // namespace platform
