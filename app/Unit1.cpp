@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "IniFiles.h"
+#include "Published.h"
 
 TForm1* Form1 = nullptr;
 
@@ -127,5 +128,8 @@ bool TForm1::SetFieldByName(const std::string& name, TComponent* c) {
   return TForm::SetFieldByName(name, c);
 }
 
-void Unit1Initialization() {}
+void Unit1Initialization() {
+  // The layout reader writes the main window's own properties as a TForm's.
+  RegisterClass("TForm1", "TForm", nullptr);
+}
 void Unit1Finalization() {}

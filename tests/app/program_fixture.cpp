@@ -43,6 +43,7 @@ void ProgramFixture::TearDown() {
 }
 
 void ProgramFixture::StartProgram() {
+  TrayIconCount = 0;  // as in a fresh process
   InitApplication();
   wqMsgCmpInitialization();
   wqTrayInitialization();

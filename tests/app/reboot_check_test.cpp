@@ -107,9 +107,9 @@ TEST_F(RebootCheckTest, TheErrorIsReportedAgainAfterAGoodTickOrADifferentText) {
 }
 
 TEST_F(RebootCheckTest, AnotherTimeSeparatorMakesTheDefaultUnreadable) {
-  FormatSettings.TimeSeparator = '.';
   clock->SetLocalTimeOfDay(6, 0, 0);
   StartProgram();
+  FormatSettings.TimeSeparator = '.';
   RunFor(std::chrono::seconds(5));
   GetFormatSettings();
   EXPECT_TRUE(restarts.empty());

@@ -19,6 +19,7 @@ TEST_F(StartupTest, WholeRunKeepsTheModuleOrderAndExitsZero) {
     }
     if (deadline) clock->AdvanceTo(*deadline);
   };
+  TrayIconCount = 0;
   int code = WinMain(GetModuleHandleA(nullptr), 0, const_cast<LPSTR>(""), SW_SHOWNORMAL);
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(sawRunning);
@@ -58,8 +59,9 @@ TEST_F(StartupTest, AnUncreatableSettingsFileIsReportedOnceAndTheProgramRuns) {
 TEST_F(StartupTest, SettingsPathReplacesTheLastThreeCharacters) {
   platform::SetModulePath("/opt/tools/tovik.bin");
   EXPECT_EQ(SettingsPath(), "/opt/tools/tovik.INI");
+  // Characters are counted; no dot is looked for.
   platform::SetModulePath("/opt/tools/tovikapp");
-  EXPECT_EQ(SettingsPath(), "/opt/tools/tovikaINI");
+  EXPECT_EQ(SettingsPath(), "/opt/tools/tovikINI");
 }
 
 }  // namespace
