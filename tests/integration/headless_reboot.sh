@@ -14,10 +14,10 @@ printf '[Defaults]\nTime=6:00:00 AM\n' | cmp - "$dir/tovik.INI" || fail "unexpec
 # Nothing before 06:00:00 (about 3 s after start, less the start-up itself).
 sleep 2
 [ "$(reboot_calls)" -eq 0 ] || fail "restart requested before the reboot time"
-wait_for 4 test "$(reboot_calls)" -ge 1 || fail "no restart requested after the reboot time"
+wait_for 4 reboots_at_least 1 || fail "no restart requested after the reboot time"
 elapsed=$((SECONDS - started))
 [ $elapsed -le 6 ] || fail "restart requested late ($elapsed s after start)"
 
-code=$(stop_with TERM "$TOVIK_PID")
-[ "$code" -eq 0 ] || fail "exit code $code after SIGTERM"
+stop_with TERM "$TOVIK_PID"
+[ "$STOP_CODE" -eq 0 ] || fail "exit code $STOP_CODE after SIGTERM"
 echo "1 passed, 0 failed"

@@ -7,10 +7,10 @@ dir=$(install_copy)
 mkdir "$dir/tovik.INI"
 start_tovik_at "$dir" 05:59:58 env -u DISPLAY -u WAYLAND_DISPLAY
 
-wait_for 6 test "$(reboot_calls)" -ge 1 || fail "the check stopped: no restart requested"
+wait_for 6 reboots_at_least 1 || fail "the check stopped: no restart requested"
 sleep 1.5
-code=$(stop_with HUP "$TOVIK_PID")
-[ "$code" -eq 0 ] || fail "exit code $code after SIGHUP"
+stop_with HUP "$TOVIK_PID"
+[ "$STOP_CODE" -eq 0 ] || fail "exit code $STOP_CODE after SIGHUP"
 
 expected="Tovik: Unable to write to $dir/tovik.INI."
 count=$(grep -cxF "$expected" "$dir/stderr.log" || true)

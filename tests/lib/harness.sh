@@ -55,6 +55,11 @@ reboot_calls() {
     -m org.freedesktop.DBus.Mock.GetCalls 2>/dev/null | grep -o "'Reboot', \[<false>\]" | wc -l
 }
 
+# At least N restart requests recorded so far.
+reboots_at_least() {
+  [ "$(reboot_calls)" -ge "$1" ]
+}
+
 clear_calls() {
   gdbus call --system -d org.freedesktop.login1 -o /org/freedesktop/login1 \
     -m org.freedesktop.DBus.Mock.ClearCalls >/dev/null
@@ -84,11 +89,11 @@ wait_for() {
   done
 }
 
-# Sends a signal and returns the exit code once the process has ended.
+# Sends a signal and sets STOP_CODE to the exit code once the process has
+# ended (not in a subshell: only this shell may wait for its children).
 stop_with() {
   local sig=$1 pid=$2
   kill -"$sig" "$pid"
-  local code=0
-  wait "$pid" || code=$?
-  echo "$code"
+  STOP_CODE=0
+  wait "$pid" || STOP_CODE=$?
 }
