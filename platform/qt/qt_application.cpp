@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <cstdlib>
 #include <string>
 
 namespace platform::qt {

@@ -38,6 +38,9 @@ QtBackend::~QtBackend() {
   const auto open = std::move(modals_);
   modals_.clear();
   for (const auto& [modalId, modal] : open) delete modal.data();
+  // Menus and boxes that have closed delete themselves later; no loop runs again.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void QtBackend::Wait(std::optional<MonoTime> deadline, int wakeFd) { wait_.Wait(deadline, wakeFd); }

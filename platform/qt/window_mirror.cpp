@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <cstring>
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 
 #include "command_button.h"
 #include "form_widget.h"
@@ -12,8 +14,13 @@
 namespace platform::qt {
 namespace {
 
-bool IsClass(const std::string& className, const char* name) {
-  return strcasecmp(className.c_str(), name) == 0;
+// Class names compare without regard to case, as on Windows.
+bool IsClass(const std::string& className, std::string_view name) {
+  return std::equal(className.begin(), className.end(), name.begin(), name.end(),
+                    [](char a, char b) {
+                      return std::toupper(static_cast<unsigned char>(a)) ==
+                             std::toupper(static_cast<unsigned char>(b));
+                    });
 }
 
 // A top-level window a person sees. The application window is a zero-size popup
