@@ -50,8 +50,8 @@ void TForm1::Button1Click(TObject*) { Hide(); }
 void TForm1::Timer1Timer(TObject*) {
   SYSTEMTIME now{};
   GetLocalTime(&now);
-  long long nowMs = now.wHour * 3'600'000LL + now.wMinute * 60'000LL + now.wSecond * 1000LL +
-                    now.wMilliseconds;
+  long long nowMs =
+      now.wHour * 3'600'000LL + now.wMinute * 60'000LL + now.wSecond * 1000LL + now.wMilliseconds;
   std::string text = ReadRebootTime();
   TDateTimeMs T;
   try {

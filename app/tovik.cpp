@@ -1,5 +1,7 @@
 // The main module: module start-up, the application's start-up sequence, the
 // loop, and the shutdown in reverse order.
+#include "tovik.h"
+
 #include <windows.h>
 
 #include "Forms.h"
@@ -7,33 +9,39 @@
 #include "wqMsgCmp.h"
 #include "wqTray.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+void ProgramStartUp() {
   // The framework's module (the application object) starts before the program's.
   InitApplication();
   wqMsgCmpInitialization();
   wqTrayInitialization();
   Unit1Initialization();
 
+  Application->Initialize();
+  Application->ShowMainForm = false;
+  Application->SetTitle("Tovik");
+  Application->CreateForm(Form1);
+  ShowWindow(Application->Handle(), SW_HIDE);
+}
+
+void ProgramShutDown() {
+  if (Application) Application->DestroyComponents();
+  Form1 = nullptr;
+  Unit1Finalization();
+  wqTrayFinalization();
+  wqMsgCmpFinalization();
+  DoneApplication();
+}
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   int exitCode = 0;
   try {
-    Application->Initialize();
-    Application->ShowMainForm = false;
-    Application->SetTitle("Tovik");
-    Application->CreateForm(Form1);
-    ShowWindow(Application->Handle(), SW_HIDE);
+    ProgramStartUp();
     Application->Run();
   } catch (const std::exception& error) {
     // Only a failure while the main window is created gets here.
     ShowLastResortError(error);
     exitCode = 1;
   }
-  // Exit clean-up: the application's forms with their components.
-  Application->DestroyComponents();
-  Form1 = nullptr;
-
-  Unit1Finalization();
-  wqTrayFinalization();
-  wqMsgCmpFinalization();
-  DoneApplication();
+  ProgramShutDown();
   return exitCode;
 }

@@ -159,9 +159,8 @@ void ShowLastResortError(const std::exception& error) {
     message = "Out of memory";
   }
   if (message.empty() || message.back() != '.') message += '.';
-  std::string text = Format("Exception %s in module %s at %08llX.\n%s", className,
-                            BaseName(ModuleFileName()).c_str(),
-                            static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)),
-                            message.c_str());
+  std::string text = Format(
+      "Exception %s in module %s at %08llX.\n%s", className, BaseName(ModuleFileName()).c_str(),
+      static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)), message.c_str());
   MessageBoxA(0, text.c_str(), "Application Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }

@@ -66,8 +66,7 @@ void TComponent::DestroyComponents() {
 
 void TComponent::InsertComponent(TComponent* AComponent) {
   if (!AComponent->name_.empty() && FindComponent(AComponent->name_))
-    throw EComponentError(
-        Format("A component named %s already exists", AComponent->name_.c_str()));
+    throw EComponentError(Format("A component named %s already exists", AComponent->name_.c_str()));
   components_.push_back(AComponent);
   AComponent->owner_ = this;
   if (state_.Contains(csDesigning)) AComponent->SetDesigning(true);

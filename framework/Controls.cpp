@@ -140,9 +140,8 @@ std::vector<TWinControl*> TWinControl::TabList() const {
   std::vector<TWinControl*> list;
   for (TControl* c : controls_)
     if (auto* w = dynamic_cast<TWinControl*>(c); w && w->TabStop && w->Visible()) list.push_back(w);
-  std::stable_sort(list.begin(), list.end(), [](TWinControl* a, TWinControl* b) {
-    return a->TabOrder() < b->TabOrder();
-  });
+  std::stable_sort(list.begin(), list.end(),
+                   [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
   return list;
 }
 
@@ -199,8 +198,8 @@ void TWinControl::Dispatch(TMessage& message) {
 }
 
 void TWinControl::DefaultHandler(TMessage& message) {
-  message.Result = handle_ ? DefWindowProcA(handle_, message.Msg, message.WParam, message.LParam)
-                           : 0;
+  message.Result =
+      handle_ ? DefWindowProcA(handle_, message.Msg, message.WParam, message.LParam) : 0;
 }
 
 LRESULT CALLBACK TWinControl::StdWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {

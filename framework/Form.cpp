@@ -91,7 +91,8 @@ void TForm::ScaleForDisplay() {
   int oldTextHeight = TextHeight;
   for (TControl* c : controls_) c->Font()->Assign(&font_);
   for (TControl* c : controls_) c->ChangeScale(newTextHeight, oldTextHeight);
-  clientWidth_ = static_cast<int>(static_cast<long long>(clientWidth_) * newTextHeight / oldTextHeight);
+  clientWidth_ =
+      static_cast<int>(static_cast<long long>(clientWidth_) * newTextHeight / oldTextHeight);
   clientHeight_ =
       static_cast<int>(static_cast<long long>(clientHeight_) * newTextHeight / oldTextHeight);
   TextHeight = newTextHeight;

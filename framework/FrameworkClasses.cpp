@@ -16,16 +16,15 @@ void Property(const char* className, const char* path, Setter<T> setter) {
 
 template <class T>
 void IntProperty(const char* className, const char* path, void (*set)(T*, int)) {
-  Property<T>(className, path,
-              [set](T* c, const LayoutValue& v, LayoutContext&) {
-                set(c, static_cast<int>(LayoutInteger(v)));
-              });
+  Property<T>(className, path, [set](T* c, const LayoutValue& v, LayoutContext&) {
+    set(c, static_cast<int>(LayoutInteger(v)));
+  });
 }
 
 TBorderStyle BorderStyleOf(const LayoutValue& v) {
   static const std::pair<const char*, TBorderStyle> names[] = {
-      {"bsNone", bsNone},         {"bsSingle", bsSingle},          {"bsSizeable", bsSizeable},
-      {"bsDialog", bsDialog},     {"bsToolWindow", bsToolWindow}, {"bsSizeToolWin", bsSizeToolWin}};
+      {"bsNone", bsNone},     {"bsSingle", bsSingle},         {"bsSizeable", bsSizeable},
+      {"bsDialog", bsDialog}, {"bsToolWindow", bsToolWindow}, {"bsSizeToolWin", bsSizeToolWin}};
   const std::string& id = LayoutIdentifier(v);
   for (auto& [name, value] : names)
     if (id == name) return value;
@@ -67,21 +66,25 @@ void RegisterFontProperties(const char* className) {
                        else
                          throw EReadError(Format("Invalid property value %s", v.text.c_str()));
                      });
-  Property<TControl>(className, "Font.Color",
-                     [](TControl* c, const LayoutValue& v, LayoutContext&) {
-                       c->Font()->Color = ColorOf(v);
-                     });
+  Property<TControl>(
+      className, "Font.Color",
+      [](TControl* c, const LayoutValue& v, LayoutContext&) { c->Font()->Color = ColorOf(v); });
   Property<TControl>(className, "Font.Style",
                      [](TControl* c, const LayoutValue& v, LayoutContext&) {
                        if (v.kind != LayoutValue::Kind::Set)
                          throw EReadError("Invalid property value for Font.Style");
                        unsigned style = 0;
                        for (const std::string& id : v.items) {
-                         if (id == "fsBold") style |= fsBold;
-                         else if (id == "fsItalic") style |= fsItalic;
-                         else if (id == "fsUnderline") style |= fsUnderline;
-                         else if (id == "fsStrikeOut") style |= fsStrikeOut;
-                         else throw EReadError(Format("Invalid property value %s", id.c_str()));
+                         if (id == "fsBold")
+                           style |= fsBold;
+                         else if (id == "fsItalic")
+                           style |= fsItalic;
+                         else if (id == "fsUnderline")
+                           style |= fsUnderline;
+                         else if (id == "fsStrikeOut")
+                           style |= fsStrikeOut;
+                         else
+                           throw EReadError(Format("Invalid property value %s", id.c_str()));
                        }
                        c->Font()->Style = style;
                      });
@@ -105,10 +108,9 @@ void RegisterControls() {
   RegisterFontProperties("TControl");
   IntProperty<TWinControl>("TWinControl", "TabOrder",
                            [](TWinControl* c, int v) { c->SetTabOrder(v); });
-  Property<TWinControl>("TWinControl", "TabStop",
-                        [](TWinControl* c, const LayoutValue& v, LayoutContext&) {
-                          c->TabStop = LayoutBoolean(v);
-                        });
+  Property<TWinControl>(
+      "TWinControl", "TabStop",
+      [](TWinControl* c, const LayoutValue& v, LayoutContext&) { c->TabStop = LayoutBoolean(v); });
 
   RegisterClass("TLabel", "TWinControl", &CreateComponentOf<TLabel>);
   Property<TLabel>("TLabel", "AutoSize", [](TLabel* c, const LayoutValue& v, LayoutContext&) {
@@ -134,22 +136,31 @@ void RegisterForm() {
     f->BorderStyle = BorderStyleOf(v);
   });
   Property<TForm>("TForm", "BorderIcons", [](TForm* f, const LayoutValue& v, LayoutContext&) {
-    if (v.kind != LayoutValue::Kind::Set) throw EReadError("Invalid property value for BorderIcons");
+    if (v.kind != LayoutValue::Kind::Set)
+      throw EReadError("Invalid property value for BorderIcons");
     unsigned icons = 0;
     for (const std::string& id : v.items) {
-      if (id == "biSystemMenu") icons |= biSystemMenu;
-      else if (id == "biMinimize") icons |= biMinimize;
-      else if (id == "biMaximize") icons |= biMaximize;
-      else if (id == "biHelp") icons |= biHelp;
-      else throw EReadError(Format("Invalid property value %s", id.c_str()));
+      if (id == "biSystemMenu")
+        icons |= biSystemMenu;
+      else if (id == "biMinimize")
+        icons |= biMinimize;
+      else if (id == "biMaximize")
+        icons |= biMaximize;
+      else if (id == "biHelp")
+        icons |= biHelp;
+      else
+        throw EReadError(Format("Invalid property value %s", id.c_str()));
     }
     f->BorderIcons = icons;
   });
   Property<TForm>("TForm", "Position", [](TForm* f, const LayoutValue& v, LayoutContext&) {
     static const std::pair<const char*, TPosition> names[] = {
-        {"poDesigned", poDesigned},         {"poDefault", poDefault},
-        {"poDefaultPosOnly", poDefaultPosOnly}, {"poDefaultSizeOnly", poDefaultSizeOnly},
-        {"poScreenCenter", poScreenCenter}, {"poDesktopCenter", poDesktopCenter}};
+        {"poDesigned", poDesigned},
+        {"poDefault", poDefault},
+        {"poDefaultPosOnly", poDefaultPosOnly},
+        {"poDefaultSizeOnly", poDefaultSizeOnly},
+        {"poScreenCenter", poScreenCenter},
+        {"poDesktopCenter", poDesktopCenter}};
     const std::string& id = LayoutIdentifier(v);
     for (auto& [name, value] : names)
       if (id == name) {
@@ -158,9 +169,8 @@ void RegisterForm() {
       }
     throw EReadError(Format("Invalid property value %s", id.c_str()));
   });
-  Property<TForm>("TForm", "Color", [](TForm* f, const LayoutValue& v, LayoutContext&) {
-    f->Color = ColorOf(v);
-  });
+  Property<TForm>("TForm", "Color",
+                  [](TForm* f, const LayoutValue& v, LayoutContext&) { f->Color = ColorOf(v); });
   Property<TForm>("TForm", "OldCreateOrder", [](TForm* f, const LayoutValue& v, LayoutContext&) {
     f->OldCreateOrder = LayoutBoolean(v);
   });
@@ -181,21 +191,20 @@ void RegisterNonVisual() {
 
   RegisterClass("TMenu", "TComponent", nullptr);
   RegisterClass("TPopupMenu", "TMenu", &CreateComponentOf<TPopupMenu>);
-  Property<TPopupMenu>("TPopupMenu", "AutoPopup",
-                       [](TPopupMenu* m, const LayoutValue& v, LayoutContext&) {
-                         m->AutoPopup = LayoutBoolean(v);
-                       });
+  Property<TPopupMenu>(
+      "TPopupMenu", "AutoPopup",
+      [](TPopupMenu* m, const LayoutValue& v, LayoutContext&) { m->AutoPopup = LayoutBoolean(v); });
   EventProperty<TPopupMenu>("TPopupMenu", "OnPopup", &TPopupMenu::OnPopup);
   RegisterClass("TMenuItem", "TComponent", &CreateComponentOf<TMenuItem>);
-  Property<TMenuItem>("TMenuItem", "Caption", [](TMenuItem* m, const LayoutValue& v, LayoutContext&) {
-    m->Caption = LayoutString(v);
-  });
-  Property<TMenuItem>("TMenuItem", "Enabled", [](TMenuItem* m, const LayoutValue& v, LayoutContext&) {
-    m->Enabled = LayoutBoolean(v);
-  });
-  Property<TMenuItem>("TMenuItem", "Visible", [](TMenuItem* m, const LayoutValue& v, LayoutContext&) {
-    m->Visible = LayoutBoolean(v);
-  });
+  Property<TMenuItem>(
+      "TMenuItem", "Caption",
+      [](TMenuItem* m, const LayoutValue& v, LayoutContext&) { m->Caption = LayoutString(v); });
+  Property<TMenuItem>(
+      "TMenuItem", "Enabled",
+      [](TMenuItem* m, const LayoutValue& v, LayoutContext&) { m->Enabled = LayoutBoolean(v); });
+  Property<TMenuItem>(
+      "TMenuItem", "Visible",
+      [](TMenuItem* m, const LayoutValue& v, LayoutContext&) { m->Visible = LayoutBoolean(v); });
   EventProperty<TMenuItem>("TMenuItem", "OnClick", &TMenuItem::OnClick);
 }
 

@@ -22,11 +22,11 @@ class Exception : public std::exception {
 };
 
 // Inlined constructors, so that Exception records the raise site itself.
-#define TOVIK_DECLARE_EXCEPTION(Name, Base)                                              \
-  class Name : public Base {                                                             \
-   public:                                                                               \
+#define TOVIK_DECLARE_EXCEPTION(Name, Base)                                                 \
+  class Name : public Base {                                                                \
+   public:                                                                                  \
     [[gnu::always_inline]] explicit Name(std::string message) : Base(std::move(message)) {} \
-    const char* ClassName() const override { return #Name; }                            \
+    const char* ClassName() const override { return #Name; }                                \
   }
 
 TOVIK_DECLARE_EXCEPTION(EConvertError, Exception);
@@ -67,4 +67,5 @@ using TDateTimeMs = long long;
 
 // Reads a date and time, or a time of day, under the settings; raises
 // EConvertError "'%s' is not a valid date and time".
-TDateTimeMs StrToDateTimeMs(const std::string& text, const TFormatSettings& settings = FormatSettings);
+TDateTimeMs StrToDateTimeMs(const std::string& text,
+                            const TFormatSettings& settings = FormatSettings);

@@ -33,7 +33,9 @@ HWND AllocateHWnd(TWndMethod method) {
   }
   HWND wnd = CreateWindowExA(WS_EX_TOOLWINDOW, kUtilWindowClass, "", WS_POPUP, 0, 0, 0, 0, 0, 0,
                              instance, nullptr);
-  if (wnd) SetWindowLongA(wnd, GWL_USERDATA, reinterpret_cast<LONG_PTR>(new TWndMethod(std::move(method))));
+  if (wnd)
+    SetWindowLongA(wnd, GWL_USERDATA,
+                   reinterpret_cast<LONG_PTR>(new TWndMethod(std::move(method))));
   return wnd;
 }
 

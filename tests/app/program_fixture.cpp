@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tovik.h"
+
 namespace tovik_test {
 
 void ProgramFixture::SetUp() {
@@ -44,26 +46,13 @@ void ProgramFixture::TearDown() {
 
 void ProgramFixture::StartProgram() {
   TrayIconCount = 0;  // as in a fresh process
-  InitApplication();
-  wqMsgCmpInitialization();
-  wqTrayInitialization();
-  Unit1Initialization();
-  Application->Initialize();
-  Application->ShowMainForm = false;
-  Application->SetTitle("Tovik");
-  Application->CreateForm(Form1);
-  ShowWindow(Application->Handle(), SW_HIDE);
+  ProgramStartUp();
   started_ = true;
 }
 
 void ProgramFixture::StopProgram() {
   started_ = false;
-  Application->DestroyComponents();
-  Form1 = nullptr;
-  Unit1Finalization();
-  wqTrayFinalization();
-  wqMsgCmpFinalization();
-  DoneApplication();
+  ProgramShutDown();
 }
 
 void ProgramFixture::Pump() {

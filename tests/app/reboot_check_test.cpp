@@ -24,22 +24,19 @@ TEST_P(RebootWindowTest, RequestsOnlyInsideTheMinute) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, RebootWindowTest,
-    ::testing::Values(WindowCase{"6:00:00 AM", 6 * H - 1, false},
-                      WindowCase{"6:00:00 AM", 6 * H, true},
-                      WindowCase{"6:00:00 AM", 6 * H + M, true},
-                      WindowCase{"6:00:00 AM", 6 * H + M + 1, false},
-                      WindowCase{"6:00:30 AM", 6 * H + 30 * S - 1, false},
-                      WindowCase{"6:00:30 AM", 6 * H + M + 30 * S, true},
-                      WindowCase{"6:00:30 AM", 6 * H + M + 30 * S + 1, false},
-                      WindowCase{"6:59:00 AM", 7 * H, true},
-                      WindowCase{"6:59:00 AM", 7 * H + 1, false},
-                      WindowCase{"6:5:00 AM", 6 * H + 5 * M, true},
-                      WindowCase{"6:5:00 AM", 6 * H + 6 * M + 1, false},
-                      WindowCase{"11:59:30 PM", 23 * H + 59 * M + 30 * S, true},
-                      WindowCase{"11:59:30 PM", 24 * H - 1, true},
-                      // The window ends with the day; the next day's early tick does nothing.
-                      WindowCase{"11:59:30 PM", 10 * S, false},
-                      WindowCase{"1/2/2003 6:00:00 AM", 6 * H, false}));
+    ::testing::Values(
+        WindowCase{"6:00:00 AM", 6 * H - 1, false}, WindowCase{"6:00:00 AM", 6 * H, true},
+        WindowCase{"6:00:00 AM", 6 * H + M, true}, WindowCase{"6:00:00 AM", 6 * H + M + 1, false},
+        WindowCase{"6:00:30 AM", 6 * H + 30 * S - 1, false},
+        WindowCase{"6:00:30 AM", 6 * H + M + 30 * S, true},
+        WindowCase{"6:00:30 AM", 6 * H + M + 30 * S + 1, false},
+        WindowCase{"6:59:00 AM", 7 * H, true}, WindowCase{"6:59:00 AM", 7 * H + 1, false},
+        WindowCase{"6:5:00 AM", 6 * H + 5 * M, true},
+        WindowCase{"6:5:00 AM", 6 * H + 6 * M + 1, false},
+        WindowCase{"11:59:30 PM", 23 * H + 59 * M + 30 * S, true},
+        WindowCase{"11:59:30 PM", 24 * H - 1, true},
+        // The window ends with the day; the next day's early tick does nothing.
+        WindowCase{"11:59:30 PM", 10 * S, false}, WindowCase{"1/2/2003 6:00:00 AM", 6 * H, false}));
 
 TEST(RebootLoopGuard, NoRequestWhenTheMachineBootedInsideTheWindow) {
   TDateTimeMs T = ParseRebootTime("6:00:00 AM");
