@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   dbus python3-dbusmock faketime
   xvfb xauth xdotool x11-utils imagemagick trayer openbox wmctrl
+  dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do
