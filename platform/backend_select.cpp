@@ -12,9 +12,12 @@
 namespace platform {
 
 namespace {
+// Never destroyed by exit(): Qt's xcb plugin calls exit() from inside its
+// event loop when the X server goes away, and tearing the desktop backend down
+// there would crash. Shutdown() releases the backend in an orderly end.
 std::unique_ptr<Backend>& Current() {
-  static std::unique_ptr<Backend> backend;
-  return backend;
+  static auto* backend = new std::unique_ptr<Backend>();
+  return *backend;
 }
 
 bool Set(const char* variable) {

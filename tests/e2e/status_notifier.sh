@@ -1,0 +1,52 @@
+# A StatusNotifierItem host instead of an XEmbed tray: the program registers its
+# item with the tip, Activate opens the window, ContextMenu pops the menu.
+source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/lib/desktop.sh"
+
+watcher() {
+  gdbus call --session -d org.kde.StatusNotifierWatcher -o /StatusNotifierWatcher "$@"
+}
+
+registered_item() {
+  watcher -m org.freedesktop.DBus.Mock.GetCalls | grep -o "'RegisterStatusNotifierItem', \[<'[^']*'>\]" |
+    head -1 | sed "s/.*<'\([^']*\)'>.*/\1/"
+}
+
+item_registered() {
+  [ -n "$(registered_item)" ]
+}
+
+item() {
+  gdbus call --session -d "$ITEM" -o /StatusNotifierItem "$@"
+}
+
+start_display
+start_logind
+$PY -m dbusmock --template "$E2E_LIB/sni_watcher.py" >"$WORK/watcher.log" 2>&1 &
+PIDS+=($!)
+gdbus wait --session --timeout 10 org.kde.StatusNotifierWatcher || fail "the watcher did not start"
+dir=$(install_copy)
+start_tovik "$dir"
+
+wait_for $REACT item_registered || fail "no item registered"
+ITEM=$(registered_item)
+owner=$(gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+  -m org.freedesktop.DBus.GetConnectionUnixProcessID "$ITEM" | sed "s/.*uint32 \([0-9]*\).*/\1/")
+[ "$owner" = "$TOVIK_PID" ] || fail "item $ITEM belongs to process $owner, not $TOVIK_PID"
+tip=$(item -m org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip)
+grep -qF "'Tovik will reboot soon...'" <<<"$tip" || fail "tip: $tip"
+pass "the item is registered with its tip"
+
+sleep 1
+[ -z "$(mapped_windows)" ] || fail "windows mapped at start: $(mapped_windows)"
+item -m org.kde.StatusNotifierItem.Activate 0 0 >/dev/null
+wait_for $REACT form_window >/dev/null || fail "Activate did not open the window"
+pass "Activate opens the window"
+
+item -m org.kde.StatusNotifierItem.ContextMenu 0 0 >/dev/null
+wait_for $REACT popup_window >/dev/null || fail "ContextMenu popped no menu"
+xdotool key e
+wait_exit $REACT "$TOVIK_PID"
+[ "$STOP_CODE" -eq 0 ] || fail "exit code $STOP_CODE after \"&Exit\""
+pass "ContextMenu pops the menu and \"&Exit\" ends the program"
+finish
