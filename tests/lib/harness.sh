@@ -8,7 +8,7 @@ if [ -z "${TOVIK_HARNESS_BUS:-}" ]; then
   export TOVIK_HARNESS_BUS=1
   tmp_runtime=$(mktemp -d)
   chmod 700 "$tmp_runtime"
-  export XDG_RUNTIME_DIR="$tmp_runtime"
+  export XDG_RUNTIME_DIR="$tmp_runtime" TOVIK_HARNESS_RUNTIME="$tmp_runtime"
   exec dbus-run-session -- bash "$0" "$@"
 fi
 
@@ -26,6 +26,8 @@ cleanup() {
     [ -n "$pid" ] && wait "$pid" 2>/dev/null || true
   done
   rm -rf "$WORK"
+  # The runtime folder made before the re-run under dbus-run-session.
+  [ -n "${TOVIK_HARNESS_RUNTIME:-}" ] && rm -rf "$TOVIK_HARNESS_RUNTIME"
 }
 trap cleanup EXIT
 
