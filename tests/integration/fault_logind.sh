@@ -1,0 +1,64 @@
+# The real executable, headless, in its reboot window while logind is absent
+# from the bus, answers every request with an error, or never answers. The
+# result of a request is not examined: the program reports nothing, keeps
+# running, and asks again on every tick at about one a second. Ticks are counted
+# as the Reboot calls that reach the bus, from dbus-monitor's time stamps; the
+# bounds are loose on purpose: this shows that the tick does not stall, it
+# measures no speed.
+source "$(dirname "$0")/../lib/harness.sh"
+
+export DBUS_SYSTEM_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS"
+
+mock_call() {
+  gdbus call --system -d org.freedesktop.login1 -o /org/freedesktop/login1 "$@" >/dev/null
+}
+
+# Runs one program through ten seconds of its window and checks the ticks.
+run_window() {
+  local name=$1 dir monitor pid
+  dir=$(install_copy "$name")
+  monitor=$WORK/$name.monitor
+  dbus-monitor --system "type='method_call',interface='org.freedesktop.login1.Manager',member='Reboot'" \
+    >"$monitor" 2>/dev/null &
+  pid=$!
+  PIDS+=($pid)
+  wait_for 5 grep -q NameLost "$monitor" || fail "$name: dbus-monitor did not start"
+
+  start_tovik_at "$dir" 05:59:58 env -u DISPLAY -u WAYLAND_DISPLAY
+  wait_for 10 grep -q member=Reboot "$monitor" || fail "$name: no restart request reached the bus"
+  sleep 10
+  kill -0 "$TOVIK_PID" 2>/dev/null || fail "$name: the program stopped"
+  stop_with TERM "$TOVIK_PID"
+  [ "$STOP_CODE" -eq 0 ] || fail "$name: exit code $STOP_CODE after SIGTERM"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+
+  # Count, mean and largest gap between requests.
+  read -r count mean gap < <(awk '/member=Reboot/ {
+      sub(/.*time=/, ""); t = $1 + 0
+      if (n > 0 && t - last > gap) gap = t - last
+      if (n == 0) first = t
+      last = t; n++
+    } END { printf "%d %.2f %.2f\n", n, (n > 1 ? (last - first) / (n - 1) : 0), gap }' "$monitor")
+  echo "$name: $count requests, $mean s apart on average, largest gap $gap s"
+  [ "$count" -ge 7 ] || fail "$name: only $count requests in about ten seconds of the window"
+  awk -v m="$mean" -v g="$gap" 'BEGIN { exit !(m >= 0.6 && m <= 1.6 && g <= 3) }' ||
+    fail "$name: ticks slowed: $mean s apart on average, largest gap $gap s"
+  [ ! -s "$dir/stderr.log" ] || fail "$name: reported: $(cat "$dir/stderr.log")"
+}
+
+# No logind: the bus answers at once that nobody owns the name.
+run_window absent
+
+# logind refuses every restart.
+start_logind
+mock_call -m org.freedesktop.DBus.Mock.AddMethod org.freedesktop.login1.Manager Reboot b "" \
+  "raise dbus.exceptions.DBusException('refused', name='org.freedesktop.login1.NotAllowed')"
+run_window refused
+grep -q "Reboot raised: .*refused" "$WORK/logind.log" || fail "refused: logind did not refuse"
+
+# logind hangs: each request gives up after its own one-second bound.
+mock_call -m org.freedesktop.DBus.Mock.AddMethod org.freedesktop.login1.Manager Reboot b "" \
+  "time.sleep(120)"
+run_window silent
+echo "3 passed, 0 failed"
