@@ -93,8 +93,9 @@ TNotifyEvent TForm1::MethodAddress(const std::string& name) {
       {"FormCreate", &TForm1::FormCreate},
       {"Button2Click", &TForm1::Button2Click},
   };
+  // h = handler: clang before 16 cannot capture a structured binding itself.
   for (auto& [handlerName, handler] : handlers)
-    if (name == handlerName) return [this, handler](TObject* sender) { (this->*handler)(sender); };
+    if (name == handlerName) return [this, h = handler](TObject* sender) { (this->*h)(sender); };
   return TForm::MethodAddress(name);
 }
 

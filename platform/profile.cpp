@@ -62,11 +62,16 @@ bool ReadLines(LPCSTR path, const std::function<bool(std::string_view)>& onLine)
 
   char chunk[64 * 1024];
   std::string carry;  // a line that began in an earlier chunk
-  for (;;) {
-    ssize_t got = read(fd.get(), chunk, sizeof chunk);
+  for (std::size_t offset = 0;;) {
+    // The first read is small: a key the program reads every second sits in the
+    // file's first lines, and copying a whole chunk in first would make every
+    // tick pay for the file's size. Later reads end on multiples of the chunk.
+    const std::size_t want = offset == 0 ? 4 * 1024 : sizeof chunk - offset % sizeof chunk;
+    ssize_t got = read(fd.get(), chunk, want);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     if (got == 0) break;
+    offset += static_cast<std::size_t>(got);
     std::string_view rest(chunk, static_cast<std::size_t>(got));
     for (std::size_t nl; (nl = rest.find('\n')) != std::string_view::npos;
          rest.remove_prefix(nl + 1)) {

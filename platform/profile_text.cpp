@@ -42,6 +42,13 @@ std::string_view LineEnd(std::string_view text) {
   return nl != std::string_view::npos && nl > 0 && text[nl - 1] == '\r' ? "\r\n" : "\n";
 }
 
+// What to add after a last line that has no line end. A CR already there is
+// read as the line's end, so it only needs the LF: after a whole line end it
+// would turn into part of the line ("[Defaults]\r" would name "Defaults\r").
+std::string_view EndOfLastLine(std::string_view text, std::string_view eol) {
+  return !text.empty() && text.back() == '\r' ? "\n" : eol;
+}
+
 // Where a section and one of its keys stand, as line indexes.
 struct Place {
   std::optional<std::size_t> header;
@@ -105,6 +112,13 @@ Lookup::Lookup(std::optional<std::string_view> section, std::optional<std::strin
 
 bool Lookup::Feed(std::string_view text) {
   if (done_) return false;
+  // Outside the section asked for, only a section header can matter: skip the
+  // full parse of every other line, which a large file has most of.
+  if (section_ && !inSection_) {
+    std::size_t first = 0;
+    while (first < text.size() && IsBlank(text[first])) ++first;
+    if (first == text.size() || text[first] != '[') return true;
+  }
   ParsedLine line = ParseLine(text);
   if (!section_) {
     if (line.kind == LineKind::kSection) AddName(line.name);
@@ -163,14 +177,14 @@ std::string WithKeySet(std::string_view text, std::string_view section, std::str
     const Span& after = lines[place.lastKey.value_or(*place.header)];
     bool hasLineEnd = text[after.end - 1] == '\n';
     result.assign(text.substr(0, after.end));
-    if (!hasLineEnd) result += eol;
+    if (!hasLineEnd) result += EndOfLastLine(text, eol);
     result += entry;
     result += eol;
     result.append(text.substr(after.end));
     return result;
   }
   result.assign(text);
-  if (!result.empty() && result.back() != '\n') result += eol;
+  if (!result.empty() && result.back() != '\n') result += EndOfLastLine(text, eol);
   result += '[';
   result.append(section);
   result += ']';

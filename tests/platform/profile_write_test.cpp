@@ -82,6 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "[Other]\nB=2\n[Defaults]\nTime=x\n"},
         WriteCase{"AddSectionWithoutNewline", "[Other]\nB=2", "Defaults", "Time", "x",
                   "[Other]\nB=2\n[Defaults]\nTime=x\n"},
+        // A CR ending the file is the last line's end already: it gets its LF,
+        // and A and B keep their values (a CRLF after it would make it theirs).
+        WriteCase{"AddKeyAfterLastKeyEndingInCr", "[Defaults]\r\nA=1\r", "Defaults", "Time", "x",
+                  "[Defaults]\r\nA=1\r\nTime=x\r\n"},
+        WriteCase{"AddSectionAfterLineEndingInCr", "[Other]\r\nB=2\r", "Defaults", "Time", "x",
+                  "[Other]\r\nB=2\r\n[Defaults]\r\nTime=x\r\n"},
         WriteCase{"AddSectionCrlf", "[Other]\r\nB=2\r\n", "Defaults", "Time", "x",
                   "[Other]\r\nB=2\r\n[Defaults]\r\nTime=x\r\n"},
         WriteCase{"EmptyFile", "", "Defaults", "Time", "x", "[Defaults]\nTime=x\n"},

@@ -1,0 +1,161 @@
+// The embedded main-window layout against the window's published tables.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "LayoutParser.h"
+
+namespace {
+
+std::string EmbeddedLayout() {
+  HMODULE module = GetModuleHandleA(nullptr);
+  HRSRC res = FindResourceA(module, "TFORM1", RT_RCDATA);
+  if (!res) return {};
+  auto* data = static_cast<const char*>(LockResource(LoadResource(module, res)));
+  return std::string(data, SizeofResource(module, res));
+}
+
+// Each property as text: integers in decimal, strings quoted, sets in brackets.
+std::map<std::string, std::string> Props(const LayoutObject& o) {
+  std::map<std::string, std::string> props;
+  for (const LayoutProperty& p : o.properties) {
+    const LayoutValue& v = p.value;
+    std::string text;
+    switch (v.kind) {
+      case LayoutValue::Kind::Integer:
+        text = std::to_string(v.integer);
+        break;
+      case LayoutValue::Kind::String:
+        text = "'" + v.text + "'";
+        break;
+      case LayoutValue::Kind::Identifier:
+        text = v.text;
+        break;
+      case LayoutValue::Kind::Set:
+      case LayoutValue::Kind::List:
+        text = "[";
+        for (std::size_t i = 0; i < v.items.size(); ++i) text += (i ? "," : "") + v.items[i];
+        text += "]";
+        break;
+    }
+    props[p.path] = text;
+  }
+  return props;
+}
+
+struct ControlRow {
+  const char *name, *cls;
+  int left, top, width, height;
+  const char* text;   // quoted Caption or Text, "" for none
+  int tabOrder;       // -1 for none
+  const char* extra;  // "Prop=Value" or ""
+};
+
+const ControlRow kControls[] = {
+    {"Label1", "TLabel", 3, 1, 54, 13, "'This PC will'", -1, ""},
+    {"Label2", "TLabel", 30, 58, 3, 13, "':'", -1, ""},
+    {"Label3", "TLabel", 63, 58, 3, 13, "':'", -1, ""},
+    {"Label4", "TLabel", 3, 33, 3, 13, "", -1, ""},
+    {"Label5", "TLabel", 3, 16, 45, 13, "'reboot at:'", -1, ""},
+    {"Label6", "TLabel", 10, 48, 8, 13, "'H'", -1, ""},
+    {"Label7", "TLabel", 42, 48, 9, 13, "'M'", -1, ""},
+    {"Label8", "TLabel", 75, 48, 7, 13, "'S'", -1, ""},
+    {"Button1", "TButton", 131, 8, 62, 21, "'&Hide'", 0, "OnClick=Button1Click"},
+    {"Edit1", "TEdit", 3, 62, 25, 15, "'6'", 1, "BorderStyle=bsNone"},
+    {"Edit2", "TEdit", 35, 62, 25, 15, "'00'", 2, "BorderStyle=bsNone"},
+    {"Edit3", "TEdit", 67, 62, 25, 15, "'00'", 3, "BorderStyle=bsNone"},
+    {"Edit4", "TEdit", 99, 62, 25, 15, "'AM'", 4, "BorderStyle=bsNone"},
+    {"Button2", "TButton", 131, 57, 62, 21, "'Set'", 5, "OnClick=Button2Click"},
+};
+
+TEST(MainWindowLayout, WindowPropertiesMatchTheTable) {
+  LayoutObject form = ParseLayout(EmbeddedLayout());
+  EXPECT_EQ(form.name, "Form1");
+  EXPECT_EQ(form.className, "TForm1");
+  const std::map<std::string, std::string> expected = {
+      {"Caption", "'Tovik - Dunmere Inc.'"},
+      {"BorderStyle", "bsSingle"},
+      {"BorderIcons", "[biSystemMenu,biMinimize]"},
+      {"ClientWidth", "194"},
+      {"ClientHeight", "80"},
+      {"Left", "202"},
+      {"Top", "133"},
+      {"Position", "poDesktopCenter"},
+      {"Color", "clBtnFace"},
+      {"Font.Name", "'MS Sans Serif'"},
+      {"Font.Height", "-11"},
+      {"Font.Charset", "DEFAULT_CHARSET"},
+      {"Font.Color", "clWindowText"},
+      {"Font.Style", "[]"},
+      {"PixelsPerInch", "96"},
+      {"TextHeight", "13"},
+      {"OldCreateOrder", "False"},
+      {"OnCreate", "FormCreate"},
+  };
+  EXPECT_EQ(Props(form), expected);
+}
+
+TEST(MainWindowLayout, ControlsInStoredOrderWithTheirPlacesAndTexts) {
+  LayoutObject form = ParseLayout(EmbeddedLayout());
+  ASSERT_EQ(form.children.size(), std::size(kControls) + 3);
+  for (std::size_t i = 0; i < std::size(kControls); ++i) {
+    const ControlRow& row = kControls[i];
+    const LayoutObject& c = form.children[i];
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(c.name, row.name);
+    EXPECT_EQ(c.className, row.cls);
+    std::map<std::string, std::string> p = Props(c);
+    EXPECT_EQ(p["Left"], std::to_string(row.left));
+    EXPECT_EQ(p["Top"], std::to_string(row.top));
+    EXPECT_EQ(p["Width"], std::to_string(row.width));
+    EXPECT_EQ(p["Height"], std::to_string(row.height));
+    std::string text = p.count("Caption") ? p["Caption"] : p.count("Text") ? p["Text"] : "";
+    EXPECT_EQ(text, row.text);
+    EXPECT_EQ(p.count("TabOrder") ? std::stoi(p["TabOrder"]) : -1, row.tabOrder);
+    if (*row.extra) {
+      std::string extra = row.extra;
+      auto eq = extra.find('=');
+      EXPECT_EQ(p[extra.substr(0, eq)], extra.substr(eq + 1));
+    }
+  }
+}
+
+TEST(MainWindowLayout, NonVisualComponentsAndBindings) {
+  LayoutObject form = ParseLayout(EmbeddedLayout());
+  ASSERT_EQ(form.children.size(), std::size(kControls) + 3);
+  const LayoutObject& tray = form.children[14];
+  const LayoutObject& timer = form.children[15];
+  const LayoutObject& menu = form.children[16];
+  EXPECT_EQ(tray.name + ":" + tray.className, "wqTray1:TwqTray");
+  const std::map<std::string, std::string> trayProps = {
+      {"IconResources", "[MAINICON]"},
+      {"IconIndex", "0"},
+      {"PopupMenu", "PopupMenu1"},
+      {"Tip", "'Tovik will reboot soon...'"},
+      {"DefaultFunction", "wqTray1DefaultFunction"}};
+  EXPECT_EQ(Props(tray), trayProps) << "Active, Icon, ShowMenu and SimpleFunction keep defaults";
+  EXPECT_EQ(timer.name + ":" + timer.className, "Timer1:TTimer");
+  EXPECT_EQ(Props(timer), (std::map<std::string, std::string>{{"OnTimer", "Timer1Timer"}}));
+  EXPECT_EQ(menu.name + ":" + menu.className, "PopupMenu1:TPopupMenu");
+  EXPECT_TRUE(menu.properties.empty()) << "AutoPopup keeps its default";
+  ASSERT_EQ(menu.children.size(), 1u);
+  EXPECT_EQ(menu.children[0].name + ":" + menu.children[0].className, "Exit1:TMenuItem");
+  EXPECT_EQ(Props(menu.children[0]), (std::map<std::string, std::string>{
+                                         {"Caption", "'&Exit'"}, {"OnClick", "Exit1Click"}}));
+}
+
+TEST(MainWindowLayout, IconAndVersionResourcesAreEmbedded) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  HICON icon = LoadIconA(module, "MAINICON");
+  EXPECT_NE(icon, 0u);
+  EXPECT_EQ(LoadIconA(module, "NOSUCHICON"), 0u);
+  HRSRC version = FindResourceA(module, MAKEINTRESOURCEA(1), RT_VERSION);
+  ASSERT_NE(version, 0u);
+  std::string text(static_cast<const char*>(LockResource(LoadResource(module, version))),
+                   SizeofResource(module, version));
+  EXPECT_NE(text.find("ProductName=Tovik"), std::string::npos);
+  EXPECT_NE(text.find("ProductVersion="), std::string::npos);
+  EXPECT_NE(text.find("LegalCopyright="), std::string::npos);
+}
+
+}  // namespace
