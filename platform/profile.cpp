@@ -1,5 +1,6 @@
 // GetPrivateProfileStringA and WritePrivateProfileStringA over real files. Nothing
 // is cached: every read streams the file, every write rewrites it at once.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -176,10 +177,26 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
+// Removes temporary files that writers killed between creating and renaming
+// them left beside the file. Called under the lock on the file's current inode:
+// no live writer is between those two steps then.
+void RemoveStaleTemporaries(const std::string& dir, const std::string& base) {
+  const std::string prefix = "." + base + ".";
+  DIR* folder = opendir(dir.c_str());
+  if (!folder) return;
+  while (const dirent* entry = readdir(folder)) {
+    std::string_view name(entry->d_name);
+    if (name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix)
+      unlinkat(dirfd(folder), entry->d_name, 0);
+  }
+  closedir(folder);
+}
+
 // Puts text in place of the file at path in one step: a temporary file beside it,
 // written and synced, then renamed over it. Readers see the old file or the new one.
 DWORD ReplaceContent(const std::string& path, const struct stat& old, std::string_view text) {
   const std::string dir = DirName(path);
+  RemoveStaleTemporaries(dir, BaseName(path));
   std::string temp = dir + "/." + BaseName(path) + ".XXXXXX";
   int tempFd = mkostemp(temp.data(), O_CLOEXEC);
   if (tempFd < 0) return ErrorFromErrno(errno);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "profile_fixture.h"
 #include "windows.h"
 
@@ -117,6 +119,22 @@ TEST(ProfileWrite, NewFileHoldsJustTheEntry) {
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST(ProfileWrite, RemovesTemporariesOfKilledWriters) {
+  TempFolder folder;
+  const std::string path = folder / "tovik.INI";
+  std::ofstream(path) << "[Defaults]\nTime=6:00:00 AM\n";
+  // What a writer killed between creating and renaming its file leaves behind,
+  // and names that only look alike.
+  std::ofstream(folder / ".tovik.INI.a1B2c3") << "half";
+  std::ofstream(folder / ".tovik.INI.keep") << "mine";
+  std::ofstream(folder / ".other.INI.a1B2c3") << "other";
+  ASSERT_TRUE(WritePrivateProfileStringA("Defaults", "Time", "7:00:00 AM", path.c_str()));
+  EXPECT_FALSE(Exists(folder / ".tovik.INI.a1B2c3"));
+  EXPECT_TRUE(Exists(folder / ".tovik.INI.keep"));
+  EXPECT_TRUE(Exists(folder / ".other.INI.a1B2c3"));
+  EXPECT_EQ(ReadBytes(path), "[Defaults]\nTime=7:00:00 AM\n");
 }
 
 TEST(ProfileWrite, FlushAndDeletesCreateNothing) {
