@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   dbus python3-dbusmock faketime
-  tzdata
+  tzdata gnuplot-nox
   xvfb xauth xdotool x11-utils imagemagick trayer openbox wmctrl
   dpkg-dev file
 )

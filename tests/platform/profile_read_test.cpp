@@ -110,18 +110,20 @@ TEST(ProfileRead, LinesAcrossReadChunks) {
   TempFolder folder;
   const std::string path = folder / "tovik.INI";
   const std::string line = "Time=7:30:00 PM\r\n";
-  for (std::size_t cut = 0; cut <= line.size(); ++cut) {
-    // "[Defaults]\n" + filler comment + "\n" puts the boundary at 64 KiB.
-    const std::size_t before = 64 * 1024 - cut;
-    std::string file = "[Defaults]\n;";
-    file += std::string(before - file.size() - 1, 'x');
-    file += '\n';
-    file += line;
-    file += "After=1\r\n";
-    WriteBytes(path, file);
-    EXPECT_EQ(ReadValue(path, "Defaults", "Time"), "7:30:00 PM") << "cut " << cut;
-    EXPECT_EQ(ReadValue(path, "Defaults", "After"), "1") << "cut " << cut;
-  }
+  // The reader's first read is 4 KiB, later ones end at multiples of 64 KiB.
+  for (std::size_t boundary : {std::size_t{4 * 1024}, std::size_t{64 * 1024}})
+    for (std::size_t cut = 0; cut <= line.size(); ++cut) {
+      // "[Defaults]\n" + filler comment + "\n" puts the boundary inside the line.
+      const std::size_t before = boundary - cut;
+      std::string file = "[Defaults]\n;";
+      file += std::string(before - file.size() - 1, 'x');
+      file += '\n';
+      file += line;
+      file += "After=1\r\n";
+      WriteBytes(path, file);
+      EXPECT_EQ(ReadValue(path, "Defaults", "Time"), "7:30:00 PM") << "cut " << cut;
+      EXPECT_EQ(ReadValue(path, "Defaults", "After"), "1") << "cut " << cut;
+    }
 }
 
 std::string ReadList(const std::string& path, const char* section, DWORD size, DWORD* result) {
