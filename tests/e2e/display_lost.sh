@@ -2,13 +2,8 @@
 source "$(dirname "$0")/../lib/harness.sh"
 source "$(dirname "$0")/lib/desktop.sh"
 
-start_display
-start_tray
-start_logind
-dir=$(install_copy)
-start_tovik "$dir"
-wait_for $REACT icon_docked || fail "no icon docked"
-open_form "$(tray_icon)"
+start_docked
+open_form "$icon"
 
 kill "$XVFB_PID"
 wait "$XVFB_PID" || true

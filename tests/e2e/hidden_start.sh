@@ -3,14 +3,7 @@
 source "$(dirname "$0")/../lib/harness.sh"
 source "$(dirname "$0")/lib/desktop.sh"
 
-start_display
-start_tray
-start_logind
-dir=$(install_copy)
-start_tovik "$dir"
-
-wait_for $REACT icon_docked || fail "no icon docked"
-icon=$(tray_icon)
+start_docked
 read -r ix iy iw ih < <(geometry "$icon")
 [ "$iw" -ge 16 ] && [ "$ih" -ge 16 ] || fail "icon of ${iw}x$ih"
 pass "icon docked in the tray"

@@ -12,12 +12,7 @@ time_is() {
   [ "$(settings_time "$dir")" = "$1" ]
 }
 
-start_display
-start_tray
-start_logind
-dir=$(install_copy)
-start_tovik "$dir"
-wait_for $REACT icon_docked || fail "no icon docked"
+start_docked
 wait_for $REACT time_is "6:00:00 AM" || fail "settings file: $(cat "$dir/tovik.INI")"
 icon=$(tray_icon)
 open_form "$icon"

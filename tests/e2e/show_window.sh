@@ -4,13 +4,7 @@
 source "$(dirname "$0")/../lib/harness.sh"
 source "$(dirname "$0")/lib/desktop.sh"
 
-start_display
-start_tray
-start_logind
-dir=$(install_copy)
-start_tovik "$dir"
-wait_for $REACT icon_docked || fail "no icon docked"
-icon=$(tray_icon)
+start_docked
 
 click_icon "$icon" 1
 sleep 1.5

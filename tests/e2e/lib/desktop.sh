@@ -240,3 +240,15 @@ screenshot() {
   convert "$WORK/screen.png" -crop "${w}x${h}+${x}+${y}" +repage -strip "$TOVIK_SCREENSHOTS/$name.png"
   echo "saved $TOVIK_SCREENSHOTS/$name.png"
 }
+
+# The usual scene: a display with a tray, the logind stand-in, and one copy of
+# the program started with its icon docked. Sets dir and icon.
+start_docked() {
+  start_display
+  start_tray
+  start_logind
+  dir=$(install_copy)
+  start_tovik "$dir"
+  wait_for $REACT icon_docked || fail "no icon docked"
+  icon=$(tray_icon)
+}
