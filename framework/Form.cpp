@@ -65,10 +65,6 @@ void TForm::HandleCreated() {
   if (icon) SendMessageA(handle_, WM_SETICON, 1, static_cast<LPARAM>(icon));
 }
 
-void TForm::SetBounds(int left, int top, int width, int height) {
-  TWinControl::SetBounds(left, top, width, height);
-}
-
 void TForm::SetClientWidth(int w) {
   clientWidth_ = w;
   if (handle_) HandleCreated();

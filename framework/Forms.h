@@ -62,7 +62,6 @@ class TForm : public TWinControl {
   void HandleCreated() override;
   // Scaling for a display whose logical dpi differs from PixelsPerInch.
   void ScaleForDisplay();
-  void SetBounds(int left, int top, int width, int height) override;
 
  private:
   void CenterOnDesktop();

@@ -83,6 +83,21 @@ TEST_F(MainWindowTest, DoubleClickShowsTheWindowCentredAndInFront) {
   EXPECT_TRUE(IsWindowVisible(Application->Handle())) << "taskbar button while shown";
 }
 
+TEST_F(MainWindowTest, ADisplayOtherThan96DpiScalesFontAndLayout) {
+  backend->dpi = 120;
+  StartProgram();
+  // Font height by 120/96; positions and sizes by the new text height, 16, over 13.
+  EXPECT_EQ(Form1->Font()->Height, -13);
+  EXPECT_EQ(Form1->Edit2->Font()->Height, -13);
+  RECT client{};
+  GetClientRect(Form1->Handle(), &client);
+  EXPECT_EQ(client.right - client.left, 194 * 16 / 13);
+  EXPECT_EQ(client.bottom - client.top, 80 * 16 / 13);
+  EXPECT_EQ(Form1->Button2->Left(), 131 * 16 / 13);
+  EXPECT_EQ(Form1->Button2->Top(), 57 * 16 / 13);
+  EXPECT_EQ(Form1->Edit1->Width(), 25 * 16 / 13);
+}
+
 struct SetCase {
   const char *h, *m, *s, *ampm, *stored;
 };
