@@ -30,15 +30,30 @@ finish() {
   echo "$PASSED passed, 0 failed"
 }
 
-# An X server of our own; -displayfd picks a free display, so scripts can run in parallel.
+# An X server of our own; -displayfd picks a free display, so scripts can run in
+# parallel. A server that announced its display but does not answer there (seen
+# when many start at once) is replaced, up to three times.
+display_answers() {
+  xdpyinfo >/dev/null 2>&1
+}
+
 start_display() {
-  Xvfb -displayfd 3 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -dpi 96 -wr -nolisten tcp \
-    3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  wait_for 10 test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  DISPLAY=":$(head -1 "$WORK/display")"
-  export DISPLAY
-  unset WAYLAND_DISPLAY
+  local attempt
+  for attempt in 1 2 3; do
+    rm -f "$WORK/display"
+    Xvfb -displayfd 3 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -dpi 96 -wr -nolisten tcp \
+      3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    wait_for 10 test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    DISPLAY=":$(head -1 "$WORK/display")"
+    export DISPLAY
+    unset WAYLAND_DISPLAY
+    wait_for 5 display_answers && return 0
+    echo "Xvfb on $DISPLAY does not answer (attempt $attempt): $(cat "$WORK/xvfb.log")" >&2
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  done
+  fail "no X server answered"
 }
 
 trayer_window() {
