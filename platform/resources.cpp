@@ -90,14 +90,19 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
   return 0;
 }
 
-HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
+namespace {
+// The registered resource of our module behind a handle, or nullptr with the error set.
+const platform::Registered* Found(HMODULE module, HRSRC resource) {
   const platform::Registered* r =
       platform::OurModule(module) ? platform::ByResource(resource) : nullptr;
-  if (!r) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return 0;
-  }
-  return r->hglobal;
+  if (!r) SetLastError(ERROR_INVALID_HANDLE);
+  return r;
+}
+}  // namespace
+
+HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
+  const platform::Registered* r = Found(module, resource);
+  return r ? r->hglobal : 0;
 }
 
 LPVOID LockResource(HGLOBAL data) {
@@ -109,11 +114,6 @@ LPVOID LockResource(HGLOBAL data) {
 }
 
 DWORD SizeofResource(HMODULE module, HRSRC resource) {
-  const platform::Registered* r =
-      platform::OurModule(module) ? platform::ByResource(resource) : nullptr;
-  if (!r) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return 0;
-  }
-  return static_cast<DWORD>(r->resource.size);
+  const platform::Registered* r = Found(module, resource);
+  return r ? static_cast<DWORD>(r->resource.size) : 0;
 }

@@ -16,14 +16,6 @@ namespace fs = std::filesystem;
 
 class SettingsContentFaultTest : public ProgramFixture {
  protected:
-  void SetTime(const char* h, const char* m, const char* s, const char* ampm) {
-    backend->Type(Form1->Edit1->Handle(), h);
-    backend->Type(Form1->Edit2->Handle(), m);
-    backend->Type(Form1->Edit3->Handle(), s);
-    backend->Type(Form1->Edit4->Handle(), ampm);
-    backend->Click(Form1->Button2->Handle());
-    Pump();
-  }
   // A new file renamed over the old one, as editors that save safely do.
   void ReplaceWith(const std::string& text) {
     const std::string temp = (dir_ / "edited.tmp").string();

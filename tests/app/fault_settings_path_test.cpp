@@ -32,14 +32,6 @@ class SettingsPlaceFaultTest : public ProgramFixture {
   fs::path app() const { return dir_ / "app"; }
   std::string Settings() const { return (app() / "tovik.INI").string(); }
 
-  void SetTime(const char* h, const char* m, const char* s, const char* ampm) {
-    backend->Type(Form1->Edit1->Handle(), h);
-    backend->Type(Form1->Edit2->Handle(), m);
-    backend->Type(Form1->Edit3->Handle(), s);
-    backend->Type(Form1->Edit4->Handle(), ampm);
-    backend->Click(Form1->Button2->Handle());
-    Pump();
-  }
   static std::string WriteError(const std::string& path) {
     return "Unable to write to " + path + ".";
   }

@@ -43,12 +43,7 @@ class TwoInstancesTest : public ProgramFixture {
   [[noreturn]] void RunInstance(const Instance& me, int times) {
     StartProgram();
     for (int i = 0; i < times; ++i) {
-      backend->Type(Form1->Edit1->Handle(), me.hour);
-      backend->Type(Form1->Edit2->Handle(), me.minutes[i % 2]);
-      backend->Type(Form1->Edit3->Handle(), "00");
-      backend->Type(Form1->Edit4->Handle(), me.ampm);
-      backend->Click(Form1->Button2->Handle());
-      Pump();
+      SetTime(me.hour, me.minutes[i % 2], "00", me.ampm);
       if (!backend->boxes.empty()) _exit(3);  // "Unable to write to ..."
       if (Form1->Label4->Caption() != me.Time(i)) _exit(4);
       if (!OneOfTheirs(ReadRebootTime())) _exit(5);

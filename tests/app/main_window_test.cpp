@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include "program_fixture.h"
 
 namespace tovik_test {
@@ -14,16 +12,6 @@ class MainWindowTest : public ProgramFixture {
   UINT IconId() { return 1; }
   void DoubleClickIcon() {
     backend->TrayDoubleClick(FormWnd(), IconId());
-    Pump();
-  }
-  void TypeFields(const char* h, const char* m, const char* s, const char* ampm) {
-    backend->Type(Form1->Edit1->Handle(), h);
-    backend->Type(Form1->Edit2->Handle(), m);
-    backend->Type(Form1->Edit3->Handle(), s);
-    backend->Type(Form1->Edit4->Handle(), ampm);
-  }
-  void ClickSet() {
-    backend->Click(Form1->Button2->Handle());
     Pump();
   }
   std::string StoredLine() {

@@ -66,6 +66,18 @@ void ProgramFixture::Pump() {
   }
 }
 
+void ProgramFixture::TypeFields(const char* h, const char* m, const char* s, const char* ampm) {
+  backend->Type(Form1->Edit1->Handle(), h);
+  backend->Type(Form1->Edit2->Handle(), m);
+  backend->Type(Form1->Edit3->Handle(), s);
+  backend->Type(Form1->Edit4->Handle(), ampm);
+}
+
+void ProgramFixture::ClickSet() {
+  backend->Click(Form1->Button2->Handle());
+  Pump();
+}
+
 void ProgramFixture::RunFor(std::chrono::milliseconds span) {
   platform::MonoTime end = clock->Monotonic() + span;
   runUntil_ = end;

@@ -32,6 +32,13 @@ class ProgramFixture : public ::testing::Test {
   void RunFor(std::chrono::milliseconds span);
   // Dispatches what is queued now.
   void Pump();
+  // As a person at the main window: types the four fields, presses "Set", both.
+  void TypeFields(const char* h, const char* m, const char* s, const char* ampm);
+  void ClickSet();
+  void SetTime(const char* h, const char* m, const char* s, const char* ampm) {
+    TypeFields(h, m, s, ampm);
+    ClickSet();
+  }
 
   std::string SettingsFile() const { return (dir_ / "tovik.INI").string(); }
   std::string ReadFile(const std::string& path) const;

@@ -16,14 +16,7 @@ state_is() {
   [ "$(window_state "$FORM")" = "$1" ]
 }
 
-start_display
-start_openbox
-start_tray
-start_logind
-dir=$(install_copy)
-start_tovik "$dir"
-wait_for $REACT icon_docked || fail "no icon docked"
-icon=$(tray_icon)
+start_docked --openbox
 open_form "$icon"
 wait_for $REACT framed || fail "no frame around the window"
 

@@ -256,10 +256,12 @@ screenshot() {
   echo "saved $TOVIK_SCREENSHOTS/$name.png"
 }
 
-# The usual scene: a display with a tray, the logind stand-in, and one copy of
-# the program started with its icon docked. Sets dir and icon.
+# The usual scene: a display with a tray (and openbox with --openbox), the
+# logind stand-in, and one copy of the program started with its icon docked.
+# Sets dir and icon.
 start_docked() {
   start_display
+  [ "${1:-}" = --openbox ] && start_openbox
   start_tray
   start_logind
   dir=$(install_copy)
