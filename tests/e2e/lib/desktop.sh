@@ -60,13 +60,28 @@ trayer_window() {
   xdotool search --class trayer >/dev/null 2>&1
 }
 
-# trayer at the top right, as the one XEmbed tray host.
+# A window of trayer's, or trayer gone (so that waiting can stop early).
+trayer_up_or_gone() {
+  trayer_window || ! kill -0 "$TRAY_PID" 2>/dev/null
+}
+
+# trayer at the top right, as the one XEmbed tray host. A trayer that could not
+# open the display (seen under heavy parallel load) is started again, up to
+# three times.
 start_tray() {
-  trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 40 \
-    --SetDockType true --transparent false >"$WORK/trayer.log" 2>&1 &
-  TRAY_PID=$!
-  PIDS+=("$TRAY_PID")
-  wait_for 10 trayer_window || fail "trayer did not start on $DISPLAY: $(cat "$WORK/trayer.log")"
+  local attempt
+  for attempt in 1 2 3; do
+    trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 40 \
+      --SetDockType true --transparent false >"$WORK/trayer.log" 2>&1 &
+    TRAY_PID=$!
+    PIDS+=("$TRAY_PID")
+    wait_for 10 trayer_up_or_gone || true
+    trayer_window && return 0
+    echo "trayer did not start on $DISPLAY (attempt $attempt): $(cat "$WORK/trayer.log")" >&2
+    kill "$TRAY_PID" 2>/dev/null || true
+    sleep 0.2
+  done
+  fail "trayer did not start on $DISPLAY"
 }
 
 wm_running() {
