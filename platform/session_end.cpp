@@ -21,7 +21,6 @@ int readFd = -1;
 volatile std::sig_atomic_t writeFd = -1;
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-struct sigaction previous[std::size(kSignals)];
 bool installed = false;
 
 void OnSignal(int) {
@@ -56,22 +55,8 @@ void InstallSessionSignals() {
   sigemptyset(&action.sa_mask);
   for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
   action.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < std::size(kSignals); ++i)
-    sigaction(kSignals[i], &action, &previous[i]);
+  for (int signal : kSignals) sigaction(signal, &action, nullptr);
   installed = true;
-}
-
-void RemoveSessionSignals() {
-  if (!installed) return;
-  for (std::size_t i = 0; i < std::size(kSignals); ++i)
-    sigaction(kSignals[i], &previous[i], nullptr);
-  installed = false;
-  const int w = writeFd;
-  writeFd = -1;
-  if (w >= 0) close(w);
-  if (readFd >= 0) close(readFd);
-  readFd = -1;
-  pending.store(false);
 }
 
 void RequestSessionEnd() {

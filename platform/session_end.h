@@ -10,7 +10,6 @@ namespace platform {
 int WakeFd();
 
 void InstallSessionSignals();
-void RemoveSessionSignals();
 
 // Called on the loop's thread (the backend's session manager request).
 void RequestSessionEnd();

@@ -16,15 +16,17 @@
 namespace platform {
 
 void Startup() {
+  // First: a session-end signal during the desktop backend's start still ends
+  // the program in order once the loop runs.
+  InstallSessionSignals();
   std::setlocale(LC_ALL, "");
   if (!HasBackend()) SetBackend(SelectBackend());
-  InstallSessionSignals();
 }
 
-void Shutdown() {
-  RemoveSessionSignals();
-  ReleaseBackend();
-}
+// The signal handlers stay: a second end-of-session signal (a sender that
+// signals the whole process group does so) arriving while the process exits
+// must not kill it with the default action after an orderly end.
+void Shutdown() { ReleaseBackend(); }
 
 void ResetForTest() {
   ResetModal();
