@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need.
+# One line per concern, so that each can change on its own.
 set -euo pipefail
 packages=(
+  # build and unit tests
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libsystemd-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  # integration tests: logind stand-in, faked clock, zones, plots
   dbus python3-dbusmock faketime
   tzdata gnuplot-nox
+  # end-to-end tests under Xvfb with an XEmbed tray
   xvfb xauth xdotool x11-utils imagemagick trayer openbox wmctrl
+  # real tray hosts (StatusNotifierItem, Wayland)
+  # session managers and hostile conditions
+  # Windows edition: cross compiler and Wine
+  # package and its checks
   dpkg-dev file
 )
 missing=()
