@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Controls.h"
+#include "FormTable.h"
 #include "StdCtrls.h"
 
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
@@ -56,6 +57,19 @@ class TForm : public TWinControl {
   TNotifyEvent OnCreate;
 
   void Dispatch(TMessage& message) override;
+
+  // The form class's fields and handlers by name; a form class with components
+  // or handlers of its own returns its table.
+  virtual const TFormTable& Published() const {
+    static constexpr TFormTable none;
+    return none;
+  }
+  bool SetFieldByName(const std::string& name, TComponent* component) override {
+    return Published().BindField(*this, name, component);
+  }
+  TNotifyEvent MethodAddress(const std::string& name) override {
+    return Published().Method(*this, name);
+  }
 
  protected:
   void FillCreateParams(CreateParams& params) override;
