@@ -123,7 +123,6 @@ class TApplication : public TComponent {
   void Run();
   // Posts the quit message; the loop ends when it takes it.
   void Terminate();
-  void ProcessMessages();
   // Modal error box: caption Title, the message with a full stop added when its
   // last character sorts after '.', stop icon, OK.
   void HandleException(const std::exception& error);
@@ -145,9 +144,6 @@ class TApplication : public TComponent {
 extern TApplication* Application;
 void InitApplication();
 void DoneApplication();
-
-// Registers the framework's classes and properties with the layout reader.
-void RegisterFrameworkClasses();
 
 // Last resort for an error nobody caught: the "Application Error" box.
 void ShowLastResortError(const std::exception& error);

@@ -8,21 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ascii.h"
 #include "seams.h"
 
 namespace platform {
 
 namespace {
-bool SameClass(const std::string& a, const char* b) {
-  const std::size_t n = std::char_traits<char>::length(b);
-  if (a.size() != n) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (up(a[i]) != up(b[i])) return false;
-  }
-  return true;
-}
-
 // Milliseconds to the deadline, rounded up so the wait never ends before it.
 int TimeoutMs(std::optional<MonoTime> deadline) {
   if (!deadline) return -1;
@@ -226,7 +217,8 @@ HeadlessBackend::Menu* HeadlessBackend::OpenMenuShown() {
 
 HWND HeadlessBackend::FindWindow(const std::string& text, const char* className) const {
   for (const auto& [hWnd, window] : windows) {
-    if (window.info.text == text && (!className || SameClass(window.info.className, className))) {
+    if (window.info.text == text &&
+        (!className || AsciiSameText(window.info.className, className))) {
       return hWnd;
     }
   }

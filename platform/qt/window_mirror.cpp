@@ -7,6 +7,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "ascii.h"
 #include "command_button.h"
 #include "form_widget.h"
 #include "qt_convert.h"
@@ -16,11 +17,7 @@ namespace {
 
 // Class names compare without regard to case, as on Windows.
 bool IsClass(const std::string& className, std::string_view name) {
-  return std::equal(className.begin(), className.end(), name.begin(), name.end(),
-                    [](char a, char b) {
-                      return std::toupper(static_cast<unsigned char>(a)) ==
-                             std::toupper(static_cast<unsigned char>(b));
-                    });
+  return AsciiSameText(className, name);
 }
 
 // A top-level window a person sees. The application window is a zero-size popup

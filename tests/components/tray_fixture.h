@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Forms.h"
+#include "FrameworkClasses.h"
 #include "headless/headless_backend.h"
 #include "seams.h"
 #include "wqMsgCmp.h"
