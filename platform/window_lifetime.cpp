@@ -3,7 +3,7 @@
 
 #include "handles.h"
 #include "message_queue.h"
-#include "seams.h"
+#include "services.h"
 #include "timers.h"
 #include "window_classes.h"
 #include "window_table.h"

@@ -1,4 +1,4 @@
-// The headless backend acts as a person would and delivers what the desktop
+// The recording backend acts as a person would and delivers what the desktop
 // would deliver, through the platform's queue.
 #include <gmock/gmock.h>
 
