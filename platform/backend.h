@@ -17,8 +17,12 @@ namespace platform {
 using MonoClock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
 using MonoTime = MonoClock::time_point;
 
+// What a backend shows for a window: one of the predefined controls, or a
+// window of a class the program registered (a form, the application window).
+enum class ControlKind { Window, Edit, Button, Static };
+
 struct WindowInfo {
-  std::string className;  // "EDIT", "BUTTON", "STATIC" or a registered class
+  ControlKind kind = ControlKind::Window;
   std::string text;
   DWORD style = 0;
   DWORD exStyle = 0;

@@ -3,22 +3,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <algorithm>
-#include <cctype>
-#include <string_view>
 
-#include "ascii.h"
 #include "command_button.h"
 #include "form_widget.h"
 #include "qt_convert.h"
 
 namespace platform::qt {
 namespace {
-
-// Class names compare without regard to case, as on Windows.
-bool IsClass(const std::string& className, std::string_view name) {
-  return AsciiSameText(className, name);
-}
 
 // A top-level window a person sees. The application window is a zero-size popup
 // that on Windows carries only the taskbar button; here each shown form has its
@@ -93,7 +84,7 @@ QWidget* WindowMirror::CreateForm(HWND hWnd, const WindowInfo& info) {
 
 QWidget* WindowMirror::CreateChild(HWND hWnd, const WindowInfo& info, QWidget* parent) {
   QWidget* widget = nullptr;
-  if (IsClass(info.className, "EDIT")) {
+  if (info.kind == ControlKind::Edit) {
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
     edit->setText(ToQt(info.text));
@@ -101,7 +92,7 @@ QWidget* WindowMirror::CreateChild(HWND hWnd, const WindowInfo& info, QWidget* p
       if (Find(hWnd)) host_.TextEdited(hWnd, FromQt(text));
     });
     widget = edit;
-  } else if (IsClass(info.className, "BUTTON")) {
+  } else if (info.kind == ControlKind::Button) {
     auto* button = new CommandButton(parent);
     button->setText(ToQt(info.text));
     QObject::connect(button, &QPushButton::clicked, button, [this, hWnd] {
@@ -112,7 +103,7 @@ QWidget* WindowMirror::CreateChild(HWND hWnd, const WindowInfo& info, QWidget* p
                  static_cast<LPARAM>(hWnd));
     });
     widget = button;
-  } else if (IsClass(info.className, "STATIC")) {
+  } else if (info.kind == ControlKind::Static) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -8,12 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ascii.h"
 #include "services.h"
 
 namespace tovik_test {
 
-using platform::AsciiSameText;
 using platform::CurrentClock;
 using platform::MonoClock;
 
@@ -219,10 +217,10 @@ RecordingBackend::Menu* RecordingBackend::OpenMenuShown() {
   return nullptr;
 }
 
-HWND RecordingBackend::FindWindow(const std::string& text, const char* className) const {
+HWND RecordingBackend::FindWindow(const std::string& text,
+                                  std::optional<platform::ControlKind> kind) const {
   for (const auto& [hWnd, window] : windows) {
-    if (window.info.text == text &&
-        (!className || AsciiSameText(window.info.className, className))) {
+    if (window.info.text == text && (!kind || window.info.kind == *kind)) {
       return hWnd;
     }
   }

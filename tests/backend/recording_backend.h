@@ -115,8 +115,8 @@ class RecordingBackend : public platform::Backend {
   // The open box or menu shown last, or nullptr.
   Box* OpenBox();
   Menu* OpenMenuShown();
-  // The window whose text is given, among windows of that class (nullptr: any).
-  HWND FindWindow(const std::string& text, const char* className = nullptr) const;
+  // The window whose text is given, among windows of that kind (none: any).
+  HWND FindWindow(const std::string& text, std::optional<platform::ControlKind> kind = {}) const;
   // Pixels of an icon handle as the desktop would get them, nullptr if unknown.
   const IconImage* IconImageOf(HICON icon) const;
 
