@@ -241,6 +241,13 @@ if command -v groff >/dev/null; then
 fi
 echo "package: ok"
 
+# The README names the file this build makes, exactly.
+readme=$(dirname "$RESOURCES")/README.md
+if [ -f "$readme" ]; then
+  grep -qF "sudo apt-get install ./build/package/$(basename "$deb")" "$readme" ||
+    [ "$arch" != amd64 ] || fail "README does not name $(basename "$deb")"
+fi
+
 # --- A per-user install -----------------------------------------------------
 etc_before=$([ -e /etc/tovik ] && echo yes || echo no)
 prefix=$WORK/home/.local
@@ -268,6 +275,18 @@ printf '; mine\n[Defaults]\nTime=7:15:00 PM\n' >"$settings"
 cp "$settings" "$WORK/set.INI"
 quiet cmake --install "$BUILD" --prefix "$prefix"
 cmp -s "$WORK/set.INI" "$settings" || fail "installing again replaced the settings: $(cat "$settings")"
+
+# The README's uninstall: the manifest, then the two files it never lists and
+# the program's own folders. Nothing of Tovik is left, only shared folders.
+home=$WORK/home
+mkdir -p "$home/.config/autostart"
+cp "$prefix/etc/xdg/autostart/tovik.desktop" "$home/.config/autostart/tovik.desktop"
+xargs -d '\n' rm -f <"$MANIFEST"
+HOME=$home bash -c 'rm -f ~/.local/lib/tovik/tovik.INI ~/.local/etc/xdg/autostart/tovik.desktop \
+  ~/.config/autostart/tovik.desktop && rmdir ~/.local/lib/tovik ~/.local/share/doc/tovik' ||
+  fail "the README's uninstall commands failed"
+left=$(find "$home" -type f -o -type l)
+[ -z "$left" ] || fail "left after uninstalling: $left"
 echo "per-user install: ok"
 
 # --- apt-get install, run, remove, purge ------------------------------------
@@ -334,6 +353,14 @@ start_headless "$WORK/marker" tovik
 wait_for 10 grep -q "$marker" "$WORK/marker.err" ||
   fail "the time in /etc/tovik/tovik.INI was not read: $(cat "$WORK/marker.err")"
 stop_headless "$WORK/marker"
+
+# apt-get remove ends no running copy: it goes on and still ends in order.
+start_headless "$WORK/running" tovik
+sleep 1
+quiet apt_get remove -y tovik
+kill -0 "$TOVIK_PID" 2>/dev/null || fail "apt-get remove ended a running copy"
+stop_headless "$WORK/running"
+quiet apt_get install -y --no-install-recommends "$WORK/apt.deb"
 
 # The README's group recipe, when the machine has no group tovik of its own: it
 # lets the group write the settings; purge leaves its overrides and the group,
