@@ -232,7 +232,8 @@ manual=$root/usr/share/man/man1/tovik.1.gz
 zcat "$manual" >"$WORK/tovik.1" || fail "manual page is not gzip"
 head -n 1 "$WORK/tovik.1" | grep -q '^\.TH TOVIK 1 "[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]" ' ||
   fail "manual page date: $(head -n 1 "$WORK/tovik.1")"
-for heading in FILES 'SETTING THE TIME BY HAND' 'RUNNING WITHOUT A DISPLAY' SIGNALS; do
+for heading in FILES 'SETTING THE TIME BY HAND' PERMISSIONS AUTOSTART SERVICE \
+  'UPGRADES AND REMOVAL' 'RUNNING WITHOUT A DISPLAY' SIGNALS; do
   grep -qx "\.SH \"\?$heading\"\?" "$WORK/tovik.1" || fail "manual page lacks $heading"
 done
 if command -v groff >/dev/null; then
