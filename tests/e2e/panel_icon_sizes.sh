@@ -57,17 +57,23 @@ export XDG_DATA_DIRS=$WORK/no-theme XDG_DATA_HOME=$WORK/no-theme
 dir=$(install_copy)
 start_tovik "$dir"
 wait_for $REACT item_registered || fail "no item registered"
-item_icons "$(registered_item)" >"$WORK/icons"
-for side in 16 22 24; do
-  image_rows "$WORK/icons" $side | cmp -s - <(tail -n +2 "$RESOURCES/MAINICON_$side.icon") ||
-    fail "the ${side}x$side image is not its drawing: $(image_rows "$WORK/icons" $side)"
-done
-image_rows "$WORK/icons" 32 | cmp -s - <(tail -n +2 "$RESOURCES/MAINICON.icon") ||
-  fail "the 32x32 image is not MAINICON: $(image_rows "$WORK/icons" 32)"
+# Every size as drawn; read again until the item has them (a host reads the
+# properties when it is told of a change, too).
+drawings_offered() {
+  item_icons "$(registered_item)" >"$WORK/icons" 2>"$WORK/icons.err" || return 1
+  local side
+  for side in 16 22 24; do
+    image_rows "$WORK/icons" $side | cmp -s - <(tail -n +2 "$RESOURCES/MAINICON_$side.icon") || return 1
+  done
+  image_rows "$WORK/icons" 32 | cmp -s - <(tail -n +2 "$RESOURCES/MAINICON.icon")
+}
+wait_for $REACT drawings_offered ||
+  fail "the item's images are not the drawings: $(cat "$WORK/icons" "$WORK/icons.err")"
 grep -qx "name:" "$WORK/icons" || fail "an icon name without a theme: $(grep name: "$WORK/icons")"
 pass "the item carries the drawings for 16, 22 and 24 pixels and MAINICON for 32"
 kill -TERM "$TOVIK_PID"
 wait_exit $REACT "$TOVIK_PID"
+[ "$STOP_CODE" -eq 0 ] || fail "exit code $STOP_CODE after SIGTERM: $(cat "$dir/stderr.log")"
 
 # The icon installed in a theme, as the package and ~/.local install it: named.
 theme=$WORK/share/icons/hicolor
@@ -93,5 +99,5 @@ wait_for $REACT bash -c "gdbus call --session -d '$(registered_item)' -o /Status
 pass "with the icon in the theme, the item names it"
 kill -TERM "$TOVIK_PID"
 wait_exit $REACT "$TOVIK_PID"
-[ "$STOP_CODE" -eq 0 ] || fail "exit code $STOP_CODE after SIGTERM"
+[ "$STOP_CODE" -eq 0 ] || fail "exit code $STOP_CODE after SIGTERM: $(cat "$dir/stderr.log")"
 finish
