@@ -389,7 +389,14 @@ for path in /usr/lib/tovik /usr/bin/tovik /usr/share/applications/com.dunmere.to
 done
 [ -f /etc/tovik/tovik.INI ] || fail "remove took the settings"
 : >/etc/tovik/.tovik.INI.Xy12Ab
+# The link `systemctl enable tovik-headless.service` makes, which purge takes.
+wants=/etc/systemd/system/multi-user.target.wants
+wants_made=0
+[ -d "$wants" ] || { mkdir -p "$wants" && wants_made=1; }
+ln -s /usr/lib/systemd/system/tovik-headless.service "$wants/tovik-headless.service"
 quiet apt_get purge -y tovik
+absent "$wants/tovik-headless.service" || fail "purge left the service enabled"
+if [ $wants_made -eq 1 ]; then rmdir "$wants" /etc/systemd/system 2>/dev/null || true; fi
 INSTALLED=0
 for path in /etc/tovik /etc/xdg/autostart/tovik.desktop /usr/lib/tovik; do
   absent "$path" || fail "$path left after purge"
