@@ -41,6 +41,10 @@ struct IconImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> argb;  // width * height pixels, row by row
+  // The same icon drawn by hand for the small sizes panels show it at, smallest
+  // first; empty for most icons. Only the tray offers them: the window keeps
+  // the icon itself.
+  std::vector<IconImage> smallSizes;
 };
 
 // What a backend may call. Every call is safe from the backend's event handling.

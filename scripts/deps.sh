@@ -19,7 +19,7 @@ packages=(
   # session managers and hostile conditions
   # Windows edition: cross compiler and Wine
   # package and its checks
-  dpkg-dev file
+  dpkg-dev file lintian appstream desktop-file-utils systemd man-db groff-base
 )
 missing=()
 for p in "${packages[@]}"; do
