@@ -4,7 +4,7 @@
 #   lib/tovik/tovik.INI          its settings, or under /usr a link to /etc/tovik/tovik.INI
 #   bin/tovik                    -> ../lib/tovik/tovik.bin; the settings path follows
 #                                   /proc/self/exe, so the link finds them beside the real file
-#   share/applications/com.dunmere.tovik.desktop, share/icons/hicolor/<size>/apps/tovik.png,
+#   share/applications/tovik.desktop, share/icons/hicolor/<size>/apps/tovik.png,
 #   share/metainfo/com.dunmere.tovik.metainfo.xml, share/man/man1/tovik.1.gz,
 #   share/doc/tovik/{copyright,changelog.gz}, <sysconf>/xdg/autostart/tovik.desktop
 #   (turned off); under /usr also lib/systemd/system/tovik-headless.service (disabled)
@@ -25,7 +25,7 @@ file(CREATE_LINK ../lib/tovik/tovik.bin ${tovik_pkg_out}/tovik SYMBOLIC)
 file(CREATE_LINK /etc/tovik/tovik.INI ${tovik_pkg_out}/system/tovik.INI SYMBOLIC)
 install(FILES ${tovik_pkg_out}/tovik DESTINATION bin)
 
-install(FILES ${tovik_pkg_dir}/com.dunmere.tovik.desktop DESTINATION share/applications)
+install(FILES ${tovik_pkg_dir}/tovik.desktop DESTINATION share/applications)
 
 # The release date is the one of the newest changelog entry, for the manual
 # page's .TH and the AppStream release; the entry must be for this version.
@@ -56,8 +56,10 @@ if(NOT tovik_release_date)
   message(FATAL_ERROR "packaging/changelog: no trailer line with a date in its first entry")
 endif()
 
-# AppStream names the component, its desktop entry and this file alike, in
-# reverse-DNS form after the maker's domain.
+# AppStream wants the component's id in reverse-DNS form, and this file named
+# after it. The desktop entry keeps the name "tovik" that the window's X class
+# and Wayland app id carry, so a taskbar finds its icon; the metainfo's
+# launchable links the two.
 configure_file(${tovik_pkg_dir}/com.dunmere.tovik.metainfo.xml
                ${tovik_pkg_out}/com.dunmere.tovik.metainfo.xml @ONLY)
 install(FILES ${tovik_pkg_out}/com.dunmere.tovik.metainfo.xml DESTINATION share/metainfo)

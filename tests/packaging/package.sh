@@ -156,7 +156,7 @@ printf '[Defaults]\nTime=6:00:00 AM\n' | cmp -s - "$root/etc/tovik/tovik.INI" ||
   fail "default settings: $(cat "$root/etc/tovik/tovik.INI")"
 [ "$(stat -c %a "$root/etc/tovik/tovik.INI")" = 644 ] || fail "settings file mode"
 
-desktop=$root/usr/share/applications/com.dunmere.tovik.desktop
+desktop=$root/usr/share/applications/tovik.desktop
 autostart=$root/etc/xdg/autostart/tovik.desktop
 for line in Type=Application Name=Tovik Exec=tovik Icon=tovik StartupWMClass=tovik \
   'Categories=System;'; do
@@ -185,7 +185,7 @@ done
 metainfo=$root/usr/share/metainfo/com.dunmere.tovik.metainfo.xml
 [ -f "$metainfo" ] || fail "no AppStream metainfo"
 for text in '<id>com.dunmere.tovik</id>' \
-  '<launchable type="desktop-id">com.dunmere.tovik.desktop</launchable>' \
+  '<launchable type="desktop-id">tovik.desktop</launchable>' \
   '<screenshot type="default">' "<release version=\"$VERSION\" date=\"" '<content_rating type="oars-1.1"/>'; do
   grep -qF "$text" "$metainfo" || fail "metainfo lacks $text"
 done
@@ -307,7 +307,7 @@ if [ -n "$status" ] && [ "$status" != "unknown ok not-installed" ]; then
   exit 77
 fi
 for path in /usr/lib/tovik /usr/bin/tovik /etc/tovik /etc/xdg/autostart/tovik.desktop \
-  /usr/share/applications/com.dunmere.tovik.desktop /usr/lib/systemd/system/tovik-headless.service; do
+  /usr/share/applications/tovik.desktop /usr/lib/systemd/system/tovik-headless.service; do
   if ! absent "$path"; then
     echo "SKIP: $path exists (an install not made by the package); leaving it alone"
     exit 77
@@ -382,7 +382,7 @@ fi
 # crashed writer may have left beside the settings.
 quiet apt_get remove -y tovik
 [ "$(dpkg-query -W -f='${Status}' tovik)" = "deinstall ok config-files" ] || fail "status after remove"
-for path in /usr/lib/tovik /usr/bin/tovik /usr/share/applications/com.dunmere.tovik.desktop \
+for path in /usr/lib/tovik /usr/bin/tovik /usr/share/applications/tovik.desktop \
   /usr/lib/systemd/system/tovik-headless.service /usr/share/metainfo/com.dunmere.tovik.metainfo.xml \
   /usr/share/icons/hicolor/32x32/apps/tovik.png /usr/share/man/man1/tovik.1.gz; do
   absent "$path" || fail "$path left after remove"
