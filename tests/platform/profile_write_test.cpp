@@ -104,7 +104,16 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"DeleteSection", "[A]\nx=1\n[Defaults]\nTime=2\n; c\n[B]\ny=3\n", "Defaults",
                   nullptr, nullptr, "[A]\nx=1\n[B]\ny=3\n"},
         WriteCase{"DeleteLastSection", "[A]\nx=1\n[Defaults]\nTime=2", "defaults", nullptr, nullptr,
-                  "[A]\nx=1\n"}),
+                  "[A]\nx=1\n"},
+        // A byte-order mark stays first and is never read as part of a line.
+        WriteCase{"ByteOrderMarkKeptOnReplace", "\xEF\xBB\xBF[Defaults]\r\nTime=1\r\n", "Defaults",
+                  "Time", "x", "\xEF\xBB\xBF[Defaults]\r\nTime=x\r\n"},
+        WriteCase{"ByteOrderMarkKeptOnAddSection", "\xEF\xBB\xBF[Other]\nB=2\n", "Defaults", "Time",
+                  "x", "\xEF\xBB\xBF[Other]\nB=2\n[Defaults]\nTime=x\n"},
+        WriteCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", "Defaults", "Time", "x",
+                  "\xEF\xBB\xBF[Defaults]\nTime=x\n"},
+        WriteCase{"ByteOrderMarkKeptOnDeleteSection", "\xEF\xBB\xBF[Defaults]\nTime=2\n[B]\ny=3\n",
+                  "Defaults", nullptr, nullptr, "\xEF\xBB\xBF[B]\ny=3\n"}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 TEST(ProfileWrite, NewFileHoldsJustTheEntry) {
