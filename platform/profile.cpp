@@ -53,6 +53,12 @@ std::optional<std::string_view> Optional(LPCSTR s) {
   return std::string_view(s);
 }
 
+// The most of one line that is looked at. Only the first 2047 characters of a
+// value are ever used; the rest of a longer line is skipped unread into memory,
+// so a huge line costs no more memory than a short one. (A value cut here loses
+// only blanks that would have stood before more text beyond the cut.)
+constexpr std::size_t kLineLimit = 64 * 1024;
+
 // Feeds the file's lines to onLine until it returns false or the file ends.
 // False when there is no regular file to read (missing, a folder, unreadable).
 bool ReadLines(LPCSTR path, const std::function<bool(std::string_view)>& onLine) {
@@ -62,7 +68,8 @@ bool ReadLines(LPCSTR path, const std::function<bool(std::string_view)>& onLine)
   if (fd.get() < 0 || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
 
   char chunk[64 * 1024];
-  std::string carry;  // a line that began in an earlier chunk
+  std::string carry;      // a line that began in an earlier chunk, at most kLineLimit
+  bool skipping = false;  // the rest of a line already given cut
   for (std::size_t offset = 0;;) {
     // The first read is small: a key the program reads every second sits in the
     // file's first lines, and copying a whole chunk in first would make every
@@ -74,18 +81,40 @@ bool ReadLines(LPCSTR path, const std::function<bool(std::string_view)>& onLine)
     if (got == 0) break;
     offset += static_cast<std::size_t>(got);
     std::string_view rest(chunk, static_cast<std::size_t>(got));
-    for (std::size_t nl; (nl = rest.find('\n')) != std::string_view::npos;
-         rest.remove_prefix(nl + 1)) {
-      std::string_view line = rest.substr(0, nl);
+    while (!rest.empty()) {
+      const std::size_t nl = rest.find('\n');
+      if (skipping) {
+        if (nl == std::string_view::npos) break;
+        rest.remove_prefix(nl + 1);
+        skipping = false;
+        continue;
+      }
+      const std::string_view piece = rest.substr(0, nl);
+      if (carry.size() + piece.size() > kLineLimit) {
+        // Too long: given cut now (a CR at the cut is inside the line), the rest skipped.
+        carry.append(piece.substr(0, kLineLimit - carry.size()));
+        const bool more = onLine(carry);
+        carry.clear();
+        if (!more) return true;
+        skipping = nl == std::string_view::npos;
+        if (nl == std::string_view::npos) break;
+        rest.remove_prefix(nl + 1);
+        continue;
+      }
+      if (nl == std::string_view::npos) {
+        carry.append(piece);
+        break;
+      }
+      std::string_view line = piece;
       if (!carry.empty()) {
-        carry.append(line);
+        carry.append(piece);
         line = carry;
       }
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       if (!onLine(line)) return true;
       carry.clear();
+      rest.remove_prefix(nl + 1);
     }
-    carry.append(rest);
   }
   std::string_view last = carry;
   if (!last.empty() && last.back() == '\r') last.remove_suffix(1);

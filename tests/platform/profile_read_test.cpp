@@ -127,6 +127,33 @@ TEST(ProfileRead, LinesAcrossReadChunks) {
     }
 }
 
+// Lines far longer than anything used (the reader looks at the first 64 KiB of
+// a line): a long value still gives its first characters, and the lines after a
+// long one read as always, wherever the chunks fall.
+TEST(ProfileRead, HugeLines) {
+  TempFolder folder;
+  const std::string path = folder / "tovik.INI";
+  const std::string huge(300 * 1024 + 7, 'h');
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* key;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"value", "[Defaults]\nTime=6:00:00 AM" + huge + "\nAfter=1\n", "Time",
+       ("6:00:00 AM" + huge).substr(0, 2047)},
+      {"line after a long value", "[Defaults]\nTime=" + huge + "\r\nAfter=1\r\n", "After", "1"},
+      {"long comment before the section", ";" + huge + "\n[Defaults]\nTime=5\n", "Time", "5"},
+      {"long line without an end", "[Defaults]\nTime=5\n;" + huge, "Time", "5"},
+      {"long key line without '='", "[Defaults]\n" + huge + "\nTime=5\n", "Time", "5"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(path, c.file);
+    EXPECT_EQ(ReadValue(path, "Defaults", c.key), c.expected) << c.name;
+  }
+}
+
 std::string ReadList(const std::string& path, const char* section, DWORD size, DWORD* result) {
   std::string buffer(size, '\x7f');
   *result = GetPrivateProfileStringA(section, nullptr, "unused", buffer.data(), size, path.c_str());
