@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -255,6 +257,62 @@ DWORD ReplaceContent(const std::string& path, const struct stat& old, std::strin
   return ERROR_SUCCESS;
 }
 
+// A temporary file beside path, opened for writing, created as the file itself
+// would be (mode 0666 under the umask and the folder's default ACL).
+int CreateTemporary(const std::string& path, std::string* temp) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned long long seed = static_cast<unsigned long long>(getpid()) * 0x9E3779B97F4A7C15ull;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    seed ^= static_cast<unsigned long long>(now.tv_nsec) + (seed << 6) + (seed >> 2);
+    std::string name = DirName(path) + "/." + BaseName(path) + ".";
+    unsigned long long bits = seed;
+    for (int i = 0; i < 6; ++i, bits /= 62) name += kLetters[bits % 62];
+    const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd >= 0 || errno != EEXIST) {
+      *temp = std::move(name);
+      return fd;
+    }
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Creates the file at path with text, whole or not at all: a temporary file
+// written and synced, then moved to path unless a file appeared there
+// meanwhile (kFileAppeared: the caller edits that one instead).
+constexpr DWORD kFileAppeared = 0xFFFFFFFF;
+
+DWORD CreateContent(const std::string& path, std::string_view text) {
+  std::string temp;
+  const int tempFd = CreateTemporary(path, &temp);
+  if (tempFd < 0) return ErrorFromErrno(errno);
+  bool ok = WriteAll(tempFd, text) && fsync(tempFd) == 0;
+  int error = errno;
+  if (close(tempFd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+    error = errno;
+    // A file system without the no-replace rename: a hard link never replaces either.
+    if (error == EINVAL && link(temp.c_str(), path.c_str()) == 0) {
+      unlink(temp.c_str());
+    } else {
+      ok = false;
+      if (error == EINVAL) error = errno;
+    }
+  }
+  if (!ok) {
+    unlink(temp.c_str());
+    return error == EEXIST ? kFileAppeared : ErrorFromErrno(error);
+  }
+  UniqueFd dirFd(open(DirName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() >= 0) fsync(dirFd.get());
+  return ERROR_SUCCESS;
+}
+
 // Read-modify-write of the file at path under an exclusive advisory lock, so that
 // concurrent writers do not lose each other's changes. ERROR_SUCCESS or the error.
 DWORD RewriteFile(const char* path, bool mayCreate,
@@ -264,11 +322,15 @@ DWORD RewriteFile(const char* path, bool mayCreate,
     if (!target) return ErrorFromErrno(errno);
     // Opening for writing first refuses a file this process may not write: the
     // rename alone would replace even a read-only file. The open is also the lock.
-    UniqueFd fd(
-        open(target->c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | (mayCreate ? O_CREAT : 0), 0666));
+    UniqueFd fd(open(target->c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
-      if (errno == ENOENT && !mayCreate) return ERROR_SUCCESS;  // nothing to delete
-      return ErrorFromErrno(errno);
+      if (errno != ENOENT) return ErrorFromErrno(errno);
+      if (!mayCreate) return ERROR_SUCCESS;  // nothing to delete
+      // A new file comes into being with its content, never empty first: a
+      // write that fails or is killed leaves no file at all.
+      const DWORD created = CreateContent(*target, edit(std::string_view()));
+      if (created == kFileAppeared) continue;  // another writer was first
+      return created;
     }
     int locked;
     while ((locked = flock(fd.get(), LOCK_EX)) != 0 && errno == EINTR) {
