@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -223,20 +224,70 @@ void RemoveStaleTemporaries(const std::string& dir, const std::string& base) {
   closedir(folder);
 }
 
+// The names of a file's extended attributes (its POSIX ACL is one of them).
+std::vector<std::string> AttributeNames(int fd) {
+  std::vector<std::string> names;
+  std::string list;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const ssize_t size = flistxattr(fd, nullptr, 0);
+    if (size <= 0) return names;
+    list.resize(static_cast<std::size_t>(size));
+    const ssize_t got = flistxattr(fd, list.data(), list.size());
+    if (got < 0 && errno == ERANGE) continue;  // grew meanwhile
+    if (got < 0) return names;
+    list.resize(static_cast<std::size_t>(got));
+    break;
+  }
+  for (std::size_t begin = 0; begin < list.size();) {
+    const std::size_t end = list.find('\0', begin);
+    names.emplace_back(list.substr(begin, end - begin));
+    if (end == std::string::npos) break;
+    begin = end + 1;
+  }
+  return names;
+}
+
+// Gives `to` the extended attributes of `from`, and only those: the POSIX ACL,
+// a security label, user attributes. Best effort: an attribute this process
+// may not set (another user's trusted.*, say) is left out.
+void CopyAttributes(int from, int to) {
+  const std::vector<std::string> wanted = AttributeNames(from);
+  for (const std::string& name : AttributeNames(to)) {
+    // The folder's default ACL, which the new file got at creation.
+    if (std::find(wanted.begin(), wanted.end(), name) == wanted.end())
+      fremovexattr(to, name.c_str());
+  }
+  std::string value;
+  for (const std::string& name : wanted) {
+    const ssize_t size = fgetxattr(from, name.c_str(), nullptr, 0);
+    if (size < 0) continue;
+    value.resize(static_cast<std::size_t>(size));
+    const ssize_t got = fgetxattr(from, name.c_str(), value.data(), value.size());
+    if (got < 0) continue;
+    fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(got), 0);
+  }
+}
+
 // Puts text in place of the file at path in one step: a temporary file beside it,
 // written and synced, then renamed over it. Readers see the old file or the new one.
-DWORD ReplaceContent(const std::string& path, const struct stat& old, std::string_view text) {
+// The new file keeps the old one's mode, extended attributes (its ACL with them)
+// and, as far as this process may give them, its owner and group.
+DWORD ReplaceContent(const std::string& path, int oldFd, const struct stat& old,
+                     std::string_view text) {
   const std::string dir = DirName(path);
   RemoveStaleTemporaries(dir, BaseName(path));
   std::string temp = dir + "/." + BaseName(path) + ".XXXXXX";
   int tempFd = mkostemp(temp.data(), O_CLOEXEC);
   if (tempFd < 0) return ErrorFromErrno(errno);
-  // Root may rewrite other users' files; the new inode keeps their owner.
-  if (geteuid() == 0 && fchown(tempFd, old.st_uid, old.st_gid) != 0) {
+  // Root may rewrite other users' files; the new inode keeps their owner. Anyone
+  // may keep the group when a member of it.
+  if (fchown(tempFd, geteuid() == 0 ? old.st_uid : static_cast<uid_t>(-1), old.st_gid) != 0) {
     // Keeping the owner is best effort; the content matters more.
   }
-  bool ok =
-      fchmod(tempFd, old.st_mode & 07777) == 0 && WriteAll(tempFd, text) && fsync(tempFd) == 0;
+  // After the mode: setting an ACL sets the mode's group bits to its mask.
+  const bool moded = fchmod(tempFd, old.st_mode & 07777) == 0;
+  if (moded) CopyAttributes(oldFd, tempFd);
+  bool ok = moded && WriteAll(tempFd, text) && fsync(tempFd) == 0;
   int error = errno;
   if (close(tempFd) != 0 && ok) {
     ok = false;
@@ -351,7 +402,7 @@ DWORD RewriteFile(const char* path, bool mayCreate,
     if (!ReadAll(fd.get(), &text)) return ErrorFromErrno(errno);
     std::string changed = edit(text);
     if (changed == text) return ERROR_SUCCESS;
-    return ReplaceContent(*target, held, changed);
+    return ReplaceContent(*target, fd.get(), held, changed);
   }
   return ERROR_ACCESS_DENIED;
 }
