@@ -63,12 +63,16 @@ std::optional<std::string_view> Optional(LPCSTR s) {
 constexpr std::size_t kLineLimit = 64 * 1024;
 
 // Feeds the file's lines to onLine until it returns false or the file ends.
-// False when there is no regular file to read (missing, a folder, unreadable).
-bool ReadLines(LPCSTR path, const std::function<bool(std::string_view)>& onLine) {
+// ERROR_SUCCESS; ERROR_FILE_NOT_FOUND when there is no regular file (missing, a
+// folder, a FIFO); ERROR_ACCESS_DENIED (or another error) when there is one
+// that cannot be read.
+DWORD ReadLines(LPCSTR path, const std::function<bool(std::string_view)>& onLine) {
   // O_NONBLOCK keeps a FIFO at the path from blocking the open; fstat then refuses it.
   UniqueFd fd(open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.get() < 0) return ErrorFromErrno(errno);
   struct stat st {};
-  if (fd.get() < 0 || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (fstat(fd.get(), &st) != 0) return ErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode)) return ERROR_FILE_NOT_FOUND;
 
   char chunk[64 * 1024];
   std::string carry;      // a line that began in an earlier chunk, at most kLineLimit
@@ -80,7 +84,7 @@ bool ReadLines(LPCSTR path, const std::function<bool(std::string_view)>& onLine)
     const std::size_t want = offset == 0 ? 4 * 1024 : sizeof chunk - offset % sizeof chunk;
     ssize_t got = read(fd.get(), chunk, want);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
+    if (got < 0) return ErrorFromErrno(errno);
     if (got == 0) break;
     offset += static_cast<std::size_t>(got);
     std::string_view rest(chunk, static_cast<std::size_t>(got));
@@ -98,7 +102,7 @@ bool ReadLines(LPCSTR path, const std::function<bool(std::string_view)>& onLine)
         carry.append(piece.substr(0, kLineLimit - carry.size()));
         const bool more = onLine(carry);
         carry.clear();
-        if (!more) return true;
+        if (!more) return ERROR_SUCCESS;
         skipping = nl == std::string_view::npos;
         if (nl == std::string_view::npos) break;
         rest.remove_prefix(nl + 1);
@@ -114,7 +118,7 @@ bool ReadLines(LPCSTR path, const std::function<bool(std::string_view)>& onLine)
         line = carry;
       }
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (!onLine(line)) return true;
+      if (!onLine(line)) return ERROR_SUCCESS;
       carry.clear();
       rest.remove_prefix(nl + 1);
     }
@@ -122,7 +126,7 @@ bool ReadLines(LPCSTR path, const std::function<bool(std::string_view)>& onLine)
   std::string_view last = carry;
   if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
   if (!last.empty()) onLine(last);
-  return true;
+  return ERROR_SUCCESS;
 }
 
 DWORD CopyValue(std::string_view value, LPSTR out, DWORD size) {
@@ -415,9 +419,11 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultVal
                                LPSTR returnedString, DWORD size, LPCSTR fileName) {
   if (!returnedString || size == 0) return 0;
   profile::Lookup lookup(Optional(appName), appName ? Optional(keyName) : std::nullopt);
-  bool read = fileName &&
-              ReadLines(fileName, [&lookup](std::string_view line) { return lookup.Feed(line); });
-  if (!read) SetLastError(ERROR_FILE_NOT_FOUND);
+  const DWORD read =
+      fileName ? ReadLines(fileName, [&lookup](std::string_view line) { return lookup.Feed(line); })
+               : ERROR_FILE_NOT_FOUND;
+  // ERROR_ACCESS_DENIED tells a file that is there but unreadable from a missing one.
+  if (read != ERROR_SUCCESS) SetLastError(read);
   if (!appName || !keyName) return CopyList(lookup.names(), returnedString, size);
   if (lookup.value()) return CopyValue(*lookup.value(), returnedString, size);
   return CopyValue(defaultValue ? defaultValue : "", returnedString, size);
