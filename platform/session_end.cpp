@@ -15,6 +15,7 @@ namespace platform {
 namespace {
 static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a signal handler");
 std::atomic<bool> pending{false};
+bool ended = false;  // WM_ENDSESSION said so; the loop's thread only
 
 // Self-pipe: the handler writes a byte so that a blocked Wait returns.
 int readFd = -1;
@@ -87,6 +88,8 @@ void RequestSessionEnd() {
 
 bool SessionEndPending() { return pending.load(); }
 
+bool SessionEnded() { return ended; }
+
 bool RunPendingSessionEnd() {
   if (!pending.exchange(false)) return false;
   Drain();
@@ -95,6 +98,7 @@ bool RunPendingSessionEnd() {
   for (HWND hWnd : windows) {
     if (IsWindow(hWnd) && SendMessageA(hWnd, WM_QUERYENDSESSION, 0, 0) == FALSE) allAgreed = FALSE;
   }
+  if (allAgreed) ended = true;
   for (HWND hWnd : windows) {
     if (IsWindow(hWnd)) SendMessageA(hWnd, WM_ENDSESSION, static_cast<WPARAM>(allAgreed), 0);
   }
@@ -103,6 +107,7 @@ bool RunPendingSessionEnd() {
 
 void ResetSessionEnd() {
   pending.store(false);
+  ended = false;
   Drain();
 }
 
