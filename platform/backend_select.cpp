@@ -30,7 +30,9 @@ std::unique_ptr<Backend> SelectBackend() {
   if (Set("DISPLAY") || Set("WAYLAND_DISPLAY")) {
     if (auto desktop = CreateDesktopBackend()) return desktop;
   }
-  return std::make_unique<HeadlessBackend>();
+  auto headless = std::make_unique<HeadlessBackend>();
+  headless->record = false;
+  return headless;
 }
 
 void SetBackend(std::unique_ptr<Backend> backend) {

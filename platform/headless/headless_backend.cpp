@@ -104,7 +104,7 @@ RECT HeadlessBackend::FrameMargins(DWORD style) {
 // Follows the shell: NIM_ADD of an icon that exists and NIM_MODIFY or NIM_DELETE
 // of one that does not fail; NIM_MODIFY changes only the fields its flags name.
 BOOL HeadlessBackend::NotifyIcon(DWORD message, const NOTIFYICONDATAA& data) {
-  shellCalls.push_back(ShellCall{message, data});
+  if (record) shellCalls.push_back(ShellCall{message, data});
   if (!shellAccepts) return FALSE;
   const auto key = std::make_pair(data.hWnd, data.uID);
   const auto it = icons.find(key);
@@ -139,6 +139,11 @@ void HeadlessBackend::OpenMenu(int modalId, HWND owner, const std::vector<MenuEn
 
 void HeadlessBackend::OpenMessageBox(int modalId, HWND owner, const std::string& text,
                                      const std::string& caption, UINT type) {
+  if (!record && !holdBoxes) {
+    if (echoBoxes) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    if (host_) host_->EndModal(modalId, IDOK);
+    return;
+  }
   boxes.push_back(Box{modalId, owner, text, caption, type, true});
   if (holdBoxes) return;
   if (echoBoxes) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());

@@ -92,6 +92,9 @@ class HeadlessBackend : public Backend {
   // once (and written to standard error when echoBoxes is set).
   bool holdBoxes = false;
   bool echoBoxes = true;
+  // Tests read what was shown; a real run keeps no record of boxes, menus and
+  // shell calls, so that a report every second for months costs nothing.
+  bool record = true;
   // Tests: called instead of really waiting, with the deadline the loop waits for.
   // It may act (click, answer, advance a test clock); the loop then goes on.
   std::function<void(std::optional<MonoTime> deadline)> onIdle;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform_fixture.h"
 
@@ -110,6 +111,22 @@ TEST_F(PlatformTest, TheCloseBoxDestroysAWindowThroughItsProcedure) {
               ElementsAre(WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY));
   EXPECT_FALSE(IsWindow(hWnd));
   EXPECT_FALSE(backend->windows.count(hWnd));
+}
+
+// A real headless run keeps no record: boxes are written out and answered, and
+// nothing stays behind per box or per shell call, however many come.
+TEST_F(PlatformTest, ARealRunKeepsNothingPerBox) {
+  backend->record = false;
+  backend->echoBoxes = false;
+  const HWND hWnd = CreateTestWindow();
+  NOTIFYICONDATAA data = IconRecord(hWnd, NIF_MESSAGE | NIF_TIP, "tip");
+  for (int i = 0; i < 1000; ++i) {
+    EXPECT_EQ(MessageBoxA(hWnd, ("report " + std::to_string(i)).c_str(), "Tovik", MB_OK), IDOK);
+    Shell_NotifyIconA(i == 0 ? NIM_ADD : NIM_MODIFY, &data);
+  }
+  EXPECT_TRUE(backend->boxes.empty());
+  EXPECT_TRUE(backend->shellCalls.empty());
+  EXPECT_EQ(backend->icons.size(), 1u);
 }
 
 }  // namespace
