@@ -19,6 +19,10 @@ wait_for $REACT test -s "$dir/tovik.INI" || fail "no settings file"
 open_form "$icon"
 hour=1
 while read -r name setup; do
+  if [[ $setup == *chown* ]] && [ "$(id -u)" -ne 0 ]; then
+    echo "$name: skipped (giving a file to another owner needs root)"
+    continue
+  fi
   ini=$dir/tovik.INI
   printf '[Defaults]\nTime=6:00:00 AM\n; kept\n' >"$ini"
   setfacl -b "$ini"

@@ -15,8 +15,16 @@ mkdir -p "$zones"
 cp "$zoneinfo/Etc/UTC" "$zones/utc"
 cp "$zoneinfo/Asia/Tokyo" "$zones/tokyo"
 
+# The bind mount needs a mount namespace of our own (root, as in CI).
+namespaces=0
+unshare -m --propagation private true 2>/dev/null && namespaces=1
+
 passed=0
 while read -r name; do
+  if [ "$name" = etc_localtime ] && [ $namespaces -eq 0 ]; then
+    echo "$name: skipped (no mount namespace for this user)"
+    continue
+  fi
   dir=$(install_copy "$name")
   printf '[Defaults]\nTime=7:00:06 PM\n' >"$dir/tovik.INI"
   cp "$zones/utc" "$dir/zone"
