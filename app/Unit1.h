@@ -49,8 +49,11 @@ class TForm1 : public TForm {
   const TFormTable& Published() const override { return Table; }
 
  private:
-  // The message of the last unreadable-time report, so that a run of equal
-  // failures opens one box, not one a second.
+  template <class E>
+  void ReportOnce(const E& error);
+
+  // The message of the last report of the check (a time or a file that cannot
+  // be read), so that a run of equal failures opens one box, not one a second.
   std::string lastTimeError_;
 };
 

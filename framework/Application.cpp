@@ -120,7 +120,27 @@ void TApplication::HandleException(const std::exception& error) {
 }
 
 void TApplication::ShowException(const std::string& message) {
-  MessageBoxA(handle_, WithFullStop(message).c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+  // The open box's loop keeps dispatching ticks: a handler that fails on every
+  // tick with a new message would open each box inside the one before.
+  if (showingError_) {
+    waitingError_ = WithFullStop(message);
+    return;
+  }
+  struct Showing {
+    TApplication* app;
+    ~Showing() {
+      app->waitingError_.reset();
+      app->showingError_ = false;
+    }
+  } showing{this};
+  showingError_ = true;
+  std::string text = WithFullStop(message);
+  for (;;) {
+    MessageBoxA(handle_, text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+    if (!waitingError_ || terminated_) break;
+    text = std::move(*waitingError_);
+    waitingError_.reset();
+  }
 }
 
 void TApplication::FormVisibilityChanged() {

@@ -1,6 +1,7 @@
 // Forms and the application object.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "Controls.h"
@@ -124,7 +125,9 @@ class TApplication : public TComponent {
   // Posts the quit message; the loop ends when it takes it.
   void Terminate();
   // Modal error box: caption Title, the message with a full stop added when its
-  // last character sorts after '.', stop icon, OK.
+  // last character sorts after '.', stop icon, OK. At most one is open: a
+  // report while one is open waits, and when that box is closed the last
+  // report that came meanwhile is shown (the ones before it are dropped).
   void HandleException(const std::exception& error);
   void ShowException(const std::string& message);
   // The form shown or hidden: the taskbar button follows the visible forms.
@@ -137,6 +140,8 @@ class TApplication : public TComponent {
   HWND handle_ = 0;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
+  bool showingError_ = false;
+  std::optional<std::string> waitingError_;
 };
 
 // The program's application object, created by InitApplication before any form

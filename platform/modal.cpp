@@ -2,7 +2,8 @@
 // under a fresh id and runs a nested loop of ours, so timers and other messages
 // keep being dispatched, until the backend calls EndModal with that id. A
 // WM_QUIT taken by the nested loop ends the box or menu and is posted again so
-// that the loop around it ends as well.
+// that the loop around it ends as well. The end of the session ends every box
+// and menu at once (and opens none), so the program can end in order.
 #include "modal.h"
 
 #include <map>
@@ -11,6 +12,7 @@
 #include "menus.h"
 #include "message_queue.h"
 #include "services.h"
+#include "session_end.h"
 
 namespace platform {
 
@@ -40,6 +42,11 @@ int RunModal(int id, int quitResult) {
   for (;;) {
     const auto it = modals.find(id);
     if (it == modals.end()) return quitResult;  // the platform was reset meanwhile
+    if (SessionEnded()) {
+      modals.erase(it);
+      CurrentBackend().CloseModal(id);
+      return quitResult;
+    }
     if (it->second.done) {
       const int result = it->second.result;
       modals.erase(it);
@@ -77,6 +84,7 @@ void ResetModal() { Modals().clear(); }
 
 int MessageBoxA(HWND hWnd, LPCSTR text, LPCSTR caption, UINT type) {
   using namespace platform;
+  if (SessionEnded()) return IDOK;
   const int id = OpenModal();
   CurrentBackend().OpenMessageBox(id, hWnd, text ? text : "", caption ? caption : "Error", type);
   // A box that WM_QUIT took down counts as answered with its only button.
@@ -94,6 +102,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND hWn
     SetLastError(ERROR_INVALID_MENU_HANDLE);
     return FALSE;
   }
+  if (SessionEnded()) return TRUE;
   const std::vector<MenuEntry> shown = *items;  // a handler may destroy the menu meanwhile
   const int id = OpenModal();
   CurrentBackend().OpenMenu(id, hWnd, shown, POINT{x, y});

@@ -15,6 +15,7 @@ namespace platform {
 namespace {
 static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a signal handler");
 std::atomic<bool> pending{false};
+bool ended = false;  // WM_ENDSESSION said so; the loop's thread only
 
 // Self-pipe: the handler writes a byte so that a blocked Wait returns.
 int readFd = -1;
@@ -33,6 +34,15 @@ void OnSignal(int) {
   errno = savedErrno;
 }
 
+// Moves a descriptor above 0, 1 and 2 should one of those have been free.
+int AboveStandard(int fd) {
+  if (fd > 2) return fd;
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (moved < 0) return fd;
+  close(fd);
+  return moved;
+}
+
 void Drain() {
   if (readFd < 0) return;
   char buffer[64];
@@ -47,15 +57,24 @@ void InstallSessionSignals() {
   if (installed) return;
   int fds[2];
   if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
-    readFd = fds[0];
-    writeFd = fds[1];
+    readFd = AboveStandard(fds[0]);
+    writeFd = AboveStandard(fds[1]);
   }
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
   action.sa_flags = SA_RESTART;
-  for (int signal : kSignals) sigaction(signal, &action, nullptr);
+  for (int signal : kSignals) {
+    // A starter that ignores SIGHUP (nohup) or SIGINT (a background job) wants
+    // them ignored; SIGTERM is the session's and the service manager's request.
+    struct sigaction inherited {};
+    if (signal != SIGTERM && sigaction(signal, nullptr, &inherited) == 0 &&
+        inherited.sa_handler == SIG_IGN) {
+      continue;
+    }
+    sigaction(signal, &action, nullptr);
+  }
   installed = true;
 }
 
@@ -69,6 +88,8 @@ void RequestSessionEnd() {
 
 bool SessionEndPending() { return pending.load(); }
 
+bool SessionEnded() { return ended; }
+
 bool RunPendingSessionEnd() {
   if (!pending.exchange(false)) return false;
   Drain();
@@ -77,6 +98,7 @@ bool RunPendingSessionEnd() {
   for (HWND hWnd : windows) {
     if (IsWindow(hWnd) && SendMessageA(hWnd, WM_QUERYENDSESSION, 0, 0) == FALSE) allAgreed = FALSE;
   }
+  if (allAgreed) ended = true;
   for (HWND hWnd : windows) {
     if (IsWindow(hWnd)) SendMessageA(hWnd, WM_ENDSESSION, static_cast<WPARAM>(allAgreed), 0);
   }
@@ -85,6 +107,7 @@ bool RunPendingSessionEnd() {
 
 void ResetSessionEnd() {
   pending.store(false);
+  ended = false;
   Drain();
 }
 

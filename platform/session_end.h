@@ -19,6 +19,10 @@ bool SessionEndPending();
 // True when it did so.
 bool RunPendingSessionEnd();
 
+// The session ended (every window agreed and was told so). From then on no box
+// or menu stays open: on Windows the process would end now.
+bool SessionEnded();
+
 void ResetSessionEnd();
 
 }  // namespace platform

@@ -4,14 +4,20 @@
 #include <clocale>
 
 #include "backend_select.h"
+#include "descriptors.h"
+#include "module_path.h"
 #include "session_end.h"
 
 namespace platform {
 
 void Startup() {
-  // First: a session-end signal during the desktop backend's start still ends
+  // Before any descriptor of ours is opened.
+  FillStandardDescriptors();
+  IgnoreBrokenPipes();
+  // Then: a session-end signal during the desktop backend's start still ends
   // the program in order once the loop runs.
   InstallSessionSignals();
+  CaptureModulePath();
   std::setlocale(LC_ALL, "");
   if (!HasBackend()) UseSelectedBackend();
 }

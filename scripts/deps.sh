@@ -17,6 +17,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick trayer openbox wmctrl
   # real tray hosts (StatusNotifierItem, Wayland)
   # session managers and hostile conditions
+  acl attr xfce4-session
   # Windows edition: cross compiler and Wine
   # package and its checks
   dpkg-dev file lintian appstream desktop-file-utils systemd man-db groff-base

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <chrono>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
@@ -120,6 +124,45 @@ TEST_F(RebootCheckTest, NoRestartRightAfterARebootInsideTheWindow) {
   StartProgram();
   RunFor(std::chrono::seconds(50));
   EXPECT_TRUE(restarts.empty());
+}
+
+}  // namespace
+}  // namespace tovik_test
+
+namespace tovik_test {
+namespace {
+
+// A new unreadable text every second while nobody answers the box: one box at
+// a time, never one inside another; once it is closed the last report made
+// meanwhile is shown, and nothing more while the text stays the same.
+TEST_F(RebootCheckTest, OneErrorBoxAtATimeTheLastReportWaits) {
+  backend->holdBoxes = true;
+  StoreTime("1:60:00 AM");
+  clock->SetLocalTimeOfDay(12, 0, 0);
+  const platform::MonoTime start = clock->Monotonic();
+  const auto answering = backend->onIdle;
+  long long stored = 0;
+  std::size_t mostOpen = 0;
+  backend->onIdle = [&](std::optional<platform::MonoTime> deadline) {
+    const auto open = std::count_if(backend->boxes.begin(), backend->boxes.end(),
+                                    [](const auto& box) { return box.open; });
+    mostOpen = std::max(mostOpen, static_cast<std::size_t>(open));
+    const long long second =
+        std::chrono::duration_cast<std::chrono::seconds>(clock->Monotonic() - start).count();
+    if (second > stored && second <= 5) {
+      stored = second;
+      StoreTime(std::to_string(second + 1) + ":60:00 AM");
+    }
+    answering(deadline);
+  };
+  StartProgram();
+  RunFor(std::chrono::seconds(12));
+  EXPECT_EQ(mostOpen, 1u);
+  ASSERT_EQ(backend->boxes.size(), 2u);
+  EXPECT_EQ(backend->boxes[0].text, "'1:60:00 AM' is not a valid date and time.");
+  EXPECT_EQ(backend->boxes[1].text, "'6:60:00 AM' is not a valid date and time.");
+  RunFor(std::chrono::seconds(3));
+  EXPECT_EQ(backend->boxes.size(), 2u);
 }
 
 }  // namespace

@@ -18,9 +18,20 @@ PIDS=()
 PY=/usr/bin/python3
 
 cleanup() {
-  local pid
+  local pid tries
   for pid in "${PIDS[@]:-}"; do
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  done
+  # A process that does not end on SIGTERM (a failing test's hung program) is
+  # killed after five seconds, so that the wait below cannot hang.
+  for pid in "${PIDS[@]:-}"; do
+    [ -n "$pid" ] || continue
+    for tries in $(seq 50) kill; do
+      kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" != Z ] ||
+        break
+      [ "$tries" != kill ] || kill -KILL "$pid" 2>/dev/null || true
+      sleep 0.1
+    done
   done
   for pid in "${PIDS[@]:-}"; do
     [ -n "$pid" ] && wait "$pid" 2>/dev/null || true
