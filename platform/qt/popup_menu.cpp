@@ -33,8 +33,8 @@ QPoint Placement(QMenu* menu, POINT at) {
 }  // namespace
 
 QWidget* OpenPopupMenu(const std::vector<MenuEntry>& items, POINT at,
-                       std::function<void(int result)> end) {
-  auto* menu = new QMenu();
+                       std::function<void(int result)> end, QWidget* parent) {
+  auto* menu = new QMenu(parent);
   for (const MenuEntry& item : items) {
     if (item.flags & MF_SEPARATOR) {
       menu->addSeparator();
