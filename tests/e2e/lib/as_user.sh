@@ -1,0 +1,30 @@
+# Source first in a script that runs sway: sway refuses to run as root, so as
+# root the script runs again as a throwaway user (TOVIK_E2E_USER, default
+# tovik-e2e, made when missing) from a private copy of the tests and the
+# executable, and this shell ends with that run's exit code.
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=${TOVIK_E2E_USER:-tovik-e2e}
+  for _ in 1 2 3 4 5; do
+    id -u "$as_user" >/dev/null 2>&1 && break
+    # Parallel scripts may race for the user database's lock.
+    useradd -M -s /usr/sbin/nologin "$as_user" 2>/dev/null || sleep 0.5
+  done
+  id -u "$as_user" >/dev/null 2>&1 || { echo "FAIL: cannot make the user $as_user" >&2; exit 1; }
+  as_user_tests=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+  as_user_script=$(realpath "$0")
+  as_user_dir=$(mktemp -d)
+  cp "$1" "$as_user_dir/tovik.bin"
+  cp -r "$as_user_tests" "$as_user_dir/tests"
+  chown -R "$as_user:" "$as_user_dir"
+  as_user_code=0
+  runuser -u "$as_user" -- env -i PATH="$PATH" LANG=C.UTF-8 TERM=dumb \
+    ${TOVIK_SCREENSHOTS:+TOVIK_SCREENSHOTS="$as_user_dir/shots"} \
+    bash "$as_user_dir/tests/${as_user_script#"$as_user_tests"/}" "$as_user_dir/tovik.bin" ||
+    as_user_code=$?
+  if [ -n "${TOVIK_SCREENSHOTS:-}" ] && [ -d "$as_user_dir/shots" ]; then
+    mkdir -p "$TOVIK_SCREENSHOTS"
+    cp "$as_user_dir/shots/"* "$TOVIK_SCREENSHOTS/"
+  fi
+  rm -rf "$as_user_dir"
+  exit "$as_user_code"
+fi
