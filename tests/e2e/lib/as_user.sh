@@ -1,7 +1,7 @@
 # Source first in a script that runs sway: sway refuses to run as root, so as
 # root the script runs again as a throwaway user (TOVIK_E2E_USER, default
-# tovik-e2e, made when missing) from a private copy of the tests and the
-# executable, and this shell ends with that run's exit code.
+# tovik-e2e, made when missing) from a private copy of the tests, the
+# executable and the helpers given after it, and this shell ends with that run's exit code.
 if [ "$(id -u)" -eq 0 ]; then
   as_user=${TOVIK_E2E_USER:-tovik-e2e}
   for _ in 1 2 3 4 5; do
@@ -14,12 +14,18 @@ if [ "$(id -u)" -eq 0 ]; then
   as_user_script=$(realpath "$0")
   as_user_dir=$(mktemp -d)
   cp "$1" "$as_user_dir/tovik.bin"
+  as_user_args=("$as_user_dir/tovik.bin")
+  # Any further argument is a helper program the script needs.
+  for as_user_tool in "${@:2}"; do
+    cp "$as_user_tool" "$as_user_dir/"
+    as_user_args+=("$as_user_dir/$(basename "$as_user_tool")")
+  done
   cp -r "$as_user_tests" "$as_user_dir/tests"
   chown -R "$as_user:" "$as_user_dir"
   as_user_code=0
   runuser -u "$as_user" -- env -i PATH="$PATH" LANG=C.UTF-8 TERM=dumb \
     ${TOVIK_SCREENSHOTS:+TOVIK_SCREENSHOTS="$as_user_dir/shots"} \
-    bash "$as_user_dir/tests/${as_user_script#"$as_user_tests"/}" "$as_user_dir/tovik.bin" ||
+    bash "$as_user_dir/tests/${as_user_script#"$as_user_tests"/}" "${as_user_args[@]}" ||
     as_user_code=$?
   if [ -n "${TOVIK_SCREENSHOTS:-}" ] && [ -d "$as_user_dir/shots" ]; then
     mkdir -p "$TOVIK_SCREENSHOTS"

@@ -46,7 +46,7 @@ type_fields() {
   sleep 0.2
   if [ -n "${WAYLAND_DISPLAY:-}" ]; then
     # One call: each call is a new virtual keyboard, whose keymap Qt may read late.
-    wtype -M ctrl a -m ctrl "$1" -k Tab "$2" -k Tab "$3" -k Tab "$4"
+    wtype -k End -k BackSpace -k BackSpace -k BackSpace "$1" -k Tab "$2" -k Tab "$3" -k Tab "$4"
   else
     xdotool key ctrl+a type "$1"
     local t
@@ -95,14 +95,27 @@ shoot_icon_scene() {
   echo "saved $TOVIK_SCREENSHOTS/$name.png"
 }
 
+# The pointer off the icon, at the bar's top edge in its empty middle:
+# screenshots on Wayland show the pointer, and the bar, where its picture stays,
+# is left out where menus and tips are looked for.
 away() {
-  hover_at $((SCREEN_W / 2)) $((SCREEN_H / 2))
+  local x y w h
+  read -r x y w h <<<"$HOST_BAR"
+  hover_at $((x + w / 2)) "$y"
   sleep 0.3
+}
+
+# The pointer far from the bar, for comparing the bar with its picture.
+off_bar() {
+  local x y w h
+  read -r x y w h <<<"$HOST_BAR"
+  if [ "$y" -eq 0 ]; then hover_at $((SCREEN_W / 2)) $((SCREEN_H - 20)); else hover_at $((SCREEN_W / 2)) 20; fi
 }
 
 run_host_checks() {
   start_session "$1"
   start_panel
+  off_bar
   bar_baseline
 
   # The icon and its tip.
@@ -152,7 +165,7 @@ run_host_checks() {
   wait_exit $REACT "$a_pid"
   [ "$STOP_CODE" -eq 0 ] || fail "exit code $STOP_CODE after \"&Exit\""
   wait_for $REACT no_item "$a_pid" || fail "the item stayed registered"
-  away
+  off_bar
   wait_for $REACT bar_clear || fail "the icon stayed on the bar: $(bar_icons_box)"
   pass "a right-click shows the menu, \"&Exit\" ends the program with exit code 0 and removes the item"
 
@@ -177,6 +190,7 @@ run_host_checks() {
   wait_for $REACT test -f "$d/tovik.INI" || fail "the program did not start"
   sleep 1
   start_panel
+  off_bar
   for pid in "$b_pid" "$c_pid" "$d_pid"; do
     wait_for $REACT has_item "$pid" || fail "process $pid has no item after the host restarted"
   done

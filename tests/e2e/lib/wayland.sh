@@ -2,7 +2,8 @@
 # as_user.sh), with a virtual pointer and keyboard, and the program's windows as
 # sway sees them. Source it after desktop.sh.
 
-POINTER=/usr/lib/wlroots/virtual-pointer
+# The pointer: tools/wl_pointer.c, built with the tests, given after the executable.
+WL_POINTER=${2:-}
 
 sway_socket() {
   local s
@@ -25,6 +26,23 @@ start_sway() {
   export WAYLAND_DISPLAY SWAYSOCK
   unset DISPLAY
   wait_for 10 sway_answers || fail "sway does not answer"
+  [ -x "$WL_POINTER" ] || fail "no pointer program given"
+  mkfifo "$WORK/pointer.in"
+  "$WL_POINTER" <"$WORK/pointer.in" >"$WORK/pointer.out" 2>&1 &
+  PIDS+=($!)
+  exec {POINTER_FD}>"$WORK/pointer.in"
+  pointer_sync
+}
+
+pointer_synced() {
+  [ "$(grep -c '^ok$' "$WORK/pointer.out")" -ge "$POINTER_SYNCS" ]
+}
+
+# Returns once sway has had every pointer event sent before.
+pointer_sync() {
+  POINTER_SYNCS=$((${POINTER_SYNCS:-0} + 1))
+  echo sync >&"$POINTER_FD"
+  wait_for 5 pointer_synced || fail "the pointer does not answer: $(cat "$WORK/pointer.out")"
 }
 
 # The program on Wayland, as a native client. Sets TOVIK_PID.
@@ -33,17 +51,20 @@ start_tovik_wayland() {
 }
 
 pointer_to() {
-  $POINTER absolute "$1" "$2" "$SCREEN_W" "$SCREEN_H" >/dev/null 2>&1
+  echo "move $1 $2 $SCREEN_W $SCREEN_H" >&"$POINTER_FD"
+  pointer_sync
   sleep 0.1
 }
 
-# Linux button codes: left 272, right 273.
+# Button 1 (left) or 3 (right), as Linux codes 272 and 273.
 pointer_click() {
   local code=272
   [ "$1" = 3 ] && code=273
-  $POINTER button $code press >/dev/null 2>&1
+  echo "press $code" >&"$POINTER_FD"
+  pointer_sync
   sleep 0.05
-  $POINTER button $code release >/dev/null 2>&1
+  echo "release $code" >&"$POINTER_FD"
+  pointer_sync
 }
 
 # The program's windows as sway has them, one a line: "X Y W H NAME" of the
