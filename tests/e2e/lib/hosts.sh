@@ -128,10 +128,6 @@ find_icon() {
 
 # --- the hosts ---
 
-panel_running() {
-  [ -n "${HOST_PID:-}" ] && kill -0 "$HOST_PID" 2>/dev/null
-}
-
 panel_shown() {
   case $HOST_NAME in
     xfce) xdotool search --onlyvisible --class '^xfce4-panel$' >/dev/null 2>&1 ;;
@@ -177,6 +173,22 @@ stop_panel() {
   wait_for $REACT watcher_gone || fail "the watcher stayed on the bus after $HOST_NAME ended"
 }
 
+# xfwm4, started again when it could not open the display (as openbox, under load).
+start_xfwm4() {
+  local attempt pid
+  for attempt in 1 2 3; do
+    xfwm4 --compositor=off --sm-client-disable >"$WORK/wm.log" 2>&1 &
+    pid=$!
+    PIDS+=("$pid")
+    wait_for 10 wm_up_or_gone "$pid" || true
+    wm_running && return 0
+    echo "xfwm4 did not start (attempt $attempt): $(tail -3 "$WORK/wm.log")" >&2
+    kill "$pid" 2>/dev/null || true
+    sleep 0.2
+  done
+  fail "xfwm4 did not start"
+}
+
 # A session of host $1 (xfce, lxqt or waybar) with its window manager, without
 # the panel yet. Sets HOST_NAME and HOST_BAR, the region "X Y W H" of the bar.
 start_session() {
@@ -187,9 +199,7 @@ start_session() {
       host_home
       mkdir -p "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
       cp "$HOST_CONFIGS/xfce4-panel.xml" "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml/"
-      xfwm4 --compositor=off --sm-client-disable >"$WORK/wm.log" 2>&1 &
-      PIDS+=($!)
-      wait_for 10 wm_running || fail "xfwm4 did not start"
+      start_xfwm4
       HOST_BAR="0 0 $SCREEN_W 30"
       ;;
     lxqt)
