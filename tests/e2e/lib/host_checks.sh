@@ -26,6 +26,11 @@ form_rect() {
   fi
 }
 
+# Every window of the program that is shown: none while the host draws its menu.
+program_windows() {
+  if [ -n "${WAYLAND_DISPLAY:-}" ]; then sway_windows; else mapped_windows; fi
+}
+
 form_up() {
   form_rect >/dev/null
 }
@@ -139,7 +144,12 @@ run_host_checks() {
   # A click opens the window: the host's activation is the double click.
   click_at "$ICON_X" "$ICON_Y" 1
   wait_for $REACT form_up || fail "no window after a click on the icon"
-  pass "a click on the icon opens the window"
+  if [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    # On Wayland sway_windows found it by its app id already.
+    xprop -id "$(form_window)" WM_CLASS | grep -qF '= "tovik", "tovik"' ||
+      fail "class: $(xprop -id "$(form_window)" WM_CLASS)"
+  fi
+  pass "a click on the icon opens the window (app id or class \"tovik\")"
 
   type_fields 7 30 00 PM
   click_form_at $SET_BUTTON
@@ -159,7 +169,7 @@ run_host_checks() {
   menu=$(appeared_since "$WORK/before-menu.png")
   [ -n "$menu" ] || fail "the menu closed by itself"
   shoot_icon_scene "menu-$HOST_NAME" "$menu"
-  form_down || fail "the menu came with a window"
+  [ -z "$(program_windows)" ] || fail "the menu came with a window of ours: $(program_windows)"
   read -r x y mw mh <<<"$menu"
   click_at $((x + mw / 2)) $((y + mh / 2)) 1
   wait_exit $REACT "$a_pid"
