@@ -204,11 +204,32 @@ run_host_checks() {
   for pid in "$b_pid" "$c_pid" "$d_pid"; do
     wait_for $REACT has_item "$pid" || fail "process $pid has no item after the host restarted"
   done
-  wait_for $REACT bar_width_at_least $((3 * w)) || fail "after the restart: $(bar_icons_box)"
+  wait_for $REACT bar_width_at_least $((3 * w)) || fail "after the restart: $(bar_icons_box) $(registered_items) $(cat "$WORK/panel.log")"
   form_down || fail "a window opened although the host came back"
   pass "the host restarted gets the icons back, and one started before the host appears"
 
-  for pid in "$b_pid" "$c_pid" "$d_pid"; do
+  if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    # A host that calls ContextMenu gets the program's own menu: on Wayland a
+    # popup of the shown window, never a window of its own.
+    item=$(item_of "$b_pid")
+    gdbus call --session -d "$item" -o /StatusNotifierItem -m org.kde.StatusNotifierItem.Activate 0 0 >/dev/null
+    wait_for $REACT form_up || fail "Activate opened no window"
+    read -r x y _ < <(form_rect)
+    hover_at $((x + 40)) $((y + 30))
+    shoot "$WORK/before-popup.png"
+    gdbus call --session -d "$item" -o /StatusNotifierItem -m org.kde.StatusNotifierItem.ContextMenu 0 0 >/dev/null
+    wait_for $REACT something_appeared "$WORK/before-popup.png" || fail "ContextMenu showed no menu"
+    sleep 0.3
+    [ "$(sway_windows | wc -l)" -eq 1 ] || fail "the menu is a window of its own: $(sway_windows)"
+    read -r x y mw mh < <(appeared_since "$WORK/before-popup.png")
+    click_at $((x + mw / 2)) $((y + mh / 2)) 1
+    wait_exit $REACT "$b_pid"
+    [ "$STOP_CODE" -eq 0 ] || fail "exit code $STOP_CODE after \"&Exit\" in the popup"
+    pass "ContextMenu pops the menu as a popup of the window, and one click on \"&Exit\" ends the program"
+    b_pid=
+  fi
+
+  for pid in $b_pid "$c_pid" "$d_pid"; do
     stop_with TERM "$pid"
     [ "$STOP_CODE" -eq 0 ] || fail "exit code $STOP_CODE of process $pid"
   done
