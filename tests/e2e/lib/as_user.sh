@@ -25,6 +25,7 @@ if [ "$(id -u)" -eq 0 ]; then
   as_user_code=0
   runuser -u "$as_user" -- env -i PATH="$PATH" LANG=C.UTF-8 TERM=dumb \
     ${TOVIK_SCREENSHOTS:+TOVIK_SCREENSHOTS="$as_user_dir/shots"} \
+    ${TOVIK_BENCH_HOST:+TOVIK_BENCH_HOST="$TOVIK_BENCH_HOST" TOVIK_BENCH_RUNS="$TOVIK_BENCH_RUNS"} \
     bash "$as_user_dir/tests/${as_user_script#"$as_user_tests"/}" "${as_user_args[@]}" ||
     as_user_code=$?
   if [ -n "${TOVIK_SCREENSHOTS:-}" ] && [ -d "$as_user_dir/shots" ]; then
