@@ -21,11 +21,19 @@ if [ "$(id -u)" -eq 0 ]; then
     as_user_args+=("$as_user_dir/$(basename "$as_user_tool")")
   done
   cp -r "$as_user_tests" "$as_user_dir/tests"
+  # The sanitizers' suppressions may sit where that user cannot read.
+  as_user_lsan=${LSAN_OPTIONS:-}
+  if [[ $as_user_lsan =~ suppressions=([^:]+) ]] && [ -f "${BASH_REMATCH[1]}" ]; then
+    cp "${BASH_REMATCH[1]}" "$as_user_dir/lsan-suppressions.txt"
+    as_user_lsan=${as_user_lsan/suppressions=${BASH_REMATCH[1]}/suppressions=$as_user_dir/lsan-suppressions.txt}
+  fi
   chown -R "$as_user:" "$as_user_dir"
   as_user_code=0
   runuser -u "$as_user" -- env -i PATH="$PATH" LANG=C.UTF-8 TERM=dumb \
     ${TOVIK_SCREENSHOTS:+TOVIK_SCREENSHOTS="$as_user_dir/shots"} \
     ${TOVIK_BENCH_HOST:+TOVIK_BENCH_HOST="$TOVIK_BENCH_HOST" TOVIK_BENCH_RUNS="$TOVIK_BENCH_RUNS"} \
+    ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${as_user_lsan:+LSAN_OPTIONS="$as_user_lsan"} \
+    ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
     bash "$as_user_dir/tests/${as_user_script#"$as_user_tests"/}" "${as_user_args[@]}" ||
     as_user_code=$?
   if [ -n "${TOVIK_SCREENSHOTS:-}" ] && [ -d "$as_user_dir/shots" ]; then

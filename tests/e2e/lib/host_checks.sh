@@ -128,7 +128,7 @@ run_host_checks() {
   a=$(install_copy a)
   start_app "$a"
   local a_pid=$TOVIK_PID
-  wait_for $REACT has_item "$a_pid" || fail "no item registered ($HOST_NAME)"
+  wait_for $REACT has_item "$a_pid" || fail "no item registered ($HOST_NAME): $(tail -5 "$a/stderr.log")"
   find_icon
   item=$(item_of "$a_pid")
   tip=$(item_property "$item" ToolTip)
@@ -173,7 +173,7 @@ run_host_checks() {
   read -r x y mw mh <<<"$menu"
   click_at $((x + mw / 2)) $((y + mh / 2)) 1
   wait_exit $REACT "$a_pid"
-  [ "$STOP_CODE" -eq 0 ] || fail "exit code $STOP_CODE after \"&Exit\""
+  [ "$STOP_CODE" -eq 0 ] || fail "exit code $STOP_CODE after \"&Exit\": $(tail -30 "$a/stderr.log")"
   wait_for $REACT no_item "$a_pid" || fail "the item stayed registered"
   off_bar
   wait_for $REACT bar_clear || fail "the icon stayed on the bar: $(bar_icons_box)"
