@@ -7,7 +7,6 @@ E2E_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 FORM_NAME="Tovik - Dunmere Inc."
 SCREEN_W=1024
 SCREEN_H=768
-PASSED=0
 
 # Everything else ends before the X server, so no client sees its display vanish;
 # xdotool may have left a key down when its window went away before the release.
@@ -20,15 +19,6 @@ e2e_cleanup() {
   fi
 }
 trap e2e_cleanup EXIT
-
-pass() {
-  PASSED=$((PASSED + 1))
-  echo "ok: $*"
-}
-
-finish() {
-  echo "$PASSED passed, 0 failed"
-}
 
 # An X server of our own; -displayfd picks a free display, so scripts can run in
 # parallel. A server that announced its display but does not answer there (seen
