@@ -16,6 +16,7 @@ packages=(
   # end-to-end tests under Xvfb with an XEmbed tray
   xvfb xauth xdotool x11-utils imagemagick trayer openbox wmctrl
   # real tray hosts (StatusNotifierItem, Wayland)
+  xfce4-panel xfwm4 lxqt-panel sway waybar grim qt6-wayland wtype libwayland-dev jq
   # session managers and hostile conditions
   acl attr xfce4-session
   # Windows edition: cross compiler and Wine

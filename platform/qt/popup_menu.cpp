@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "qt_convert.h"
+#include "window_popup.h"
 
 namespace platform::qt {
 namespace {
@@ -33,8 +34,8 @@ QPoint Placement(QMenu* menu, POINT at) {
 }  // namespace
 
 QWidget* OpenPopupMenu(const std::vector<MenuEntry>& items, POINT at,
-                       std::function<void(int result)> end) {
-  auto* menu = new QMenu();
+                       std::function<void(int result)> end, QWidget* parent) {
+  auto* menu = new QMenu(parent);
   for (const MenuEntry& item : items) {
     if (item.flags & MF_SEPARATOR) {
       menu->addSeparator();
@@ -64,6 +65,7 @@ QWidget* OpenPopupMenu(const std::vector<MenuEntry>& items, POINT at,
       },
       Qt::QueuedConnection);
 
+  if (parent != nullptr) HangFromWindow(menu, parent);
   menu->popup(Placement(menu, at));
   return menu;
 }

@@ -11,7 +11,8 @@
 namespace platform::qt {
 
 // end gets the chosen id (0: none) once; the menu deletes itself after closing.
+// With a parent window the menu is that window's popup (Wayland needs one).
 QWidget* OpenPopupMenu(const std::vector<MenuEntry>& items, POINT at,
-                       std::function<void(int result)> end);
+                       std::function<void(int result)> end, QWidget* parent = nullptr);
 
 }  // namespace platform::qt

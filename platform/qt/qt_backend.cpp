@@ -26,7 +26,7 @@ std::unique_ptr<Backend> CreateDesktopBackend() {
 namespace platform::qt {
 
 QtBackend::QtBackend(std::unique_ptr<QApplication> app)
-    : app_(std::move(app)), wait_(host_), windows_(host_), tray_(host_) {
+    : app_(std::move(app)), wait_(host_), windows_(host_), tray_(host_, windows_) {
   // The program always agrees to end the session; it is told, never asked.
   QObject::connect(
       app_.get(), &QGuiApplication::commitDataRequest, app_.get(),
@@ -43,7 +43,10 @@ QtBackend::~QtBackend() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void QtBackend::Wait(std::optional<MonoTime> deadline, int wakeFd) { wait_.Wait(deadline, wakeFd); }
+void QtBackend::Wait(std::optional<MonoTime> deadline, int wakeFd) {
+  tray_.Idle();
+  wait_.Wait(deadline, wakeFd);
+}
 
 void QtBackend::WindowCreated(HWND hWnd, const WindowInfo& info) { windows_.Created(hWnd, info); }
 void QtBackend::WindowDestroyed(HWND hWnd) { windows_.Destroyed(hWnd); }
@@ -93,7 +96,20 @@ std::function<void(int)> QtBackend::Ender(int modalId) {
 }
 
 void QtBackend::OpenMenu(int modalId, HWND, const std::vector<MenuEntry>& items, POINT at) {
-  modals_[modalId] = OpenPopupMenu(items, at, Ender(modalId));
+  modals_[modalId] = nullptr;  // known before anything can end it
+  // A host that draws the icon's menu itself asked for this one.
+  if (tray_.ClaimMenu(modalId, items, Ender(modalId))) return;
+  QWidget* parent = nullptr;
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    // A Wayland menu must hang from a surface of ours, or it becomes a toplevel
+    // window; with no window shown there is none, and the host's own menu serves.
+    parent = windows_.ShownForm();
+    if (parent == nullptr) {
+      Ender(modalId)(0);
+      return;
+    }
+  }
+  modals_[modalId] = OpenPopupMenu(items, at, Ender(modalId), parent);
 }
 
 void QtBackend::OpenMessageBox(int modalId, HWND owner, const std::string& text,
@@ -107,6 +123,7 @@ void QtBackend::CloseModal(int modalId) {
   if (it == modals_.end()) return;
   QPointer<QWidget> modal = it->second;
   modals_.erase(it);
+  tray_.MenuClosed(modalId);
   delete modal.data();
 }
 

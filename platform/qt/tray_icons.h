@@ -1,42 +1,110 @@
-// The shell's notification icons as QSystemTrayIcons, one per (hWnd, uID). Mouse
-// actions come back as the Windows shell sends them: uCallbackMessage posted to
-// hWnd with wParam = uID and lParam = the mouse message.
+// The shell's notification icons, one per (hWnd, uID). Mouse actions come back as
+// the Windows shell sends them: uCallbackMessage posted to hWnd with wParam = uID
+// and lParam = the mouse message.
+//
+// Where an icon goes: while a StatusNotifierWatcher with a host is on the session
+// bus, it is a StatusNotifierItem of our own with the menu exported beside it;
+// otherwise, on X, a QSystemTrayIcon that docks into an XEmbed tray. Either
+// follows the desktop as watchers and trays come and go. With neither for a few
+// seconds, the icons' windows are kept reachable (see EnterTrayless).
 #pragma once
 
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTimer>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <utility>
+#include <vector>
 
 #include "backend.h"
 #include "host_link.h"
+#include "sni_watcher.h"
+#include "status_notifier_item.h"
+#include "window_mirror.h"
 
 namespace platform::qt {
 
 class TrayIcons {
  public:
-  explicit TrayIcons(HostLink& host);
+  TrayIcons(HostLink& host, WindowMirror& windows);
   ~TrayIcons();
   TrayIcons(const TrayIcons&) = delete;
   TrayIcons& operator=(const TrayIcons&) = delete;
 
   BOOL Notify(DWORD message, const NOTIFYICONDATAA& data);
 
+  // The platform opens a menu. True when it is the one a host asked for, to draw
+  // itself: then nothing is shown here and end(result) ends it.
+  bool ClaimMenu(int modalId, const std::vector<MenuEntry>& items, std::function<void(int)> end);
+  // The platform took a menu down itself.
+  void MenuClosed(int modalId);
+  // The program's queue has run dry.
+  void Idle();
+
  private:
   using Key = std::pair<HWND, UINT>;
   struct Icon {
-    std::unique_ptr<QSystemTrayIcon> qt;
     UINT callbackMessage = 0;
+    QString tip;
+    QIcon picture;
+    std::unique_ptr<QSystemTrayIcon> xembed;
+    std::unique_ptr<StatusNotifierItem> item;
+    // A host's showing of the exported menu: the program's tracked menu stays
+    // open meanwhile, and the host's click chooses in it.
+    int menuModal = 0;
+    std::function<void(int)> endMenu;
+  };
+  // A right-button press made for a host, to learn the program's menu.
+  struct Capture {
+    enum class Why { Learn, Show, Choose };
+    Key key;
+    Why why = Why::Learn;
+    UINT choice = 0;
+    std::function<void(bool changed)> answer;
   };
 
   void Update(Icon& icon, const NOTIFYICONDATAA& data);
-  void Activated(Key key, QSystemTrayIcon::ActivationReason reason);
-  bool StatusNotifierMode();
+  void Post(Key key, std::initializer_list<UINT> mouse);
+  void XEmbedActivated(Key key, QSystemTrayIcon::ActivationReason reason);
+
+  bool StatusNotifierActive() const;
+  void WatcherChanged();
+  void Apply();
+  void EnsureItem(Key key, Icon& icon);
+  void EnsureXEmbed(Key key, Icon& icon);
+  void WatchXEmbed();
+  bool XEmbedDocked() const;
+  void UpdatePresence();
+  void EnterTrayless();
+  void LeaveTrayless();
+  void ShowNotice();
+
+  void StartCapture(Capture capture);
+  void PostNextCapture();
+  void EndCapture(const std::vector<MenuEntry>* items, int modalId, std::function<void(int)> end);
+  void HostMenuClicked(Key key, UINT id);
+  void HostMenuClosed(Key key);
+  void EndHostMenu(Icon& icon, int result);
 
   HostLink& host_;
+  WindowMirror& windows_;
+  const bool xcb_;
   std::map<Key, Icon> icons_;
-  std::optional<bool> statusNotifier_;
+  SniWatcher watcher_;
+  int nextItem_ = 1;
+  std::deque<Capture> captures_;
+  bool capturePosted_ = false;
+
+  QTimer grace_;
+  bool trayless_ = false;
+  bool noticeShown_ = false;
+  std::unique_ptr<QObject> xembedFilter_;
+  std::vector<QPointer<QWidget>> xembedWidgets_;
 };
 
 }  // namespace platform::qt

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <utility>
 
 #include "command_button.h"
 #include "form_widget.h"
@@ -75,6 +76,7 @@ QWidget* WindowMirror::CreateForm(HWND hWnd, const WindowInfo& info) {
   };
   events.geometryChanged = [this, hWnd] { FormGeometryChanged(hWnd); };
   events.stateChanged = [this, hWnd] { FormStateChanged(hWnd); };
+  events.activated = [this, hWnd] { FormActivated(hWnd); };
   auto* form = new FormWidget(FormFlags(info.style), std::move(events));
   form->setWindowTitle(ToQt(info.text));
   form->setEnabled(!(info.style & WS_DISABLED));
@@ -140,15 +142,33 @@ void WindowMirror::Shown(HWND hWnd, int cmdShow) {
   Entry* entry = Find(hWnd);
   if (entry == nullptr || !entry->widget) return;
   if (entry->form)
-    ShowForm(*entry, cmdShow);
+    ShowForm(hWnd, *entry, cmdShow);
   else
     entry->widget->setVisible(cmdShow != SW_HIDE);
 }
 
-void WindowMirror::ShowForm(Entry& entry, int cmdShow) {
+void WindowMirror::ShowForm(HWND hWnd, Entry& entry, int cmdShow) {
   QWidget* form = entry.widget;
+  if (cmdShow == SW_HIDE && keepReachable_ && keepReachable_(hWnd)) {
+    entry.hiddenIconic = true;
+    entry.minimisedAt = std::chrono::steady_clock::now();
+    form->showMinimized();
+    return;
+  }
+  if (entry.hiddenIconic && cmdShow != SW_HIDE) {
+    // Shown again after a hide that only minimised it: it comes back whole.
+    entry.hiddenIconic = false;
+    if (cmdShow != SW_MINIMIZE && cmdShow != SW_SHOWMINIMIZED) {
+      entry.iconic = false;
+      form->showNormal();
+      form->raise();
+      form->activateWindow();
+      return;
+    }
+  }
   switch (cmdShow) {
     case SW_HIDE:
+      entry.hiddenIconic = false;
       form->hide();
       return;
     case SW_MINIMIZE:
@@ -191,9 +211,63 @@ void WindowMirror::FormStateChanged(HWND hWnd) {
   Entry* entry = Find(hWnd);
   if (entry == nullptr || !entry->widget) return;
   const bool iconic = entry->widget->isMinimized();
+  if (entry->hiddenIconic) {
+    // Hidden, as far as the program knows: only its restoring is news.
+    if (iconic) return;
+    entry->hiddenIconic = false;
+    if (restored_) restored_(hWnd);
+    return;
+  }
   if (iconic == entry->iconic) return;
   entry->iconic = iconic;
   host_.WindowIconic(hWnd, iconic);
+}
+
+QWidget* WindowMirror::ShownForm() const {
+  QWidget* shown = nullptr;
+  for (const auto& [hWnd, entry] : windows_) {
+    if (!entry.form || !entry.widget || !entry.widget->isVisible() || entry.hiddenIconic) continue;
+    if (entry.widget->isActiveWindow()) return entry.widget;
+    if (shown == nullptr) shown = entry.widget;
+  }
+  return shown;
+}
+
+std::string WindowMirror::ApplicationTitle() const {
+  for (const auto& [hWnd, entry] : windows_)
+    if (!entry.form && entry.info.parent == 0 && (entry.info.style & WS_CAPTION) == WS_CAPTION)
+      return entry.info.text;
+  return {};
+}
+
+void WindowMirror::KeepReachable(std::function<bool(HWND)> keep,
+                                 std::function<void(HWND)> restored) {
+  keepReachable_ = std::move(keep);
+  restored_ = std::move(restored);
+}
+
+void WindowMirror::StopKeepingReachable() {
+  keepReachable_ = nullptr;
+  restored_ = nullptr;
+  for (auto& [hWnd, entry] : windows_) {
+    if (!entry.hiddenIconic || !entry.widget) continue;
+    entry.hiddenIconic = false;
+    entry.widget->hide();
+    // Otherwise the next show would bring it back minimised.
+    entry.widget->setWindowState(entry.widget->windowState() & ~Qt::WindowMinimized);
+  }
+}
+
+// A Wayland compositor restores a minimised window without telling the client;
+// its activation is the sign. (One that follows the minimising at once is the
+// window still taking its place in the minimising.)
+void WindowMirror::FormActivated(HWND hWnd) {
+  Entry* entry = Find(hWnd);
+  if (entry == nullptr || !entry->widget || !entry->hiddenIconic) return;
+  if (std::chrono::steady_clock::now() - entry->minimisedAt < std::chrono::milliseconds(500))
+    return;
+  entry->hiddenIconic = false;
+  if (restored_) restored_(hWnd);
 }
 
 void WindowMirror::TextSet(HWND hWnd, const std::string& text) {

@@ -7,6 +7,8 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -35,20 +37,35 @@ class WindowMirror {
 
   // The widget of a window, nullptr when it has none.
   QWidget* Widget(HWND hWnd) const;
+  // A shown form, the active one first; nullptr when none is shown.
+  QWidget* ShownForm() const;
+  // The application window's text (the program's title), empty before it exists.
+  std::string ApplicationTitle() const;
+
+  // While kept reachable, hiding a form for which keep(hWnd) holds minimises it
+  // instead, and it still counts as hidden to the platform; when the user
+  // restores it, restored(hWnd) is called. For a desktop with no notification
+  // area, where a hidden window could not be opened again.
+  void KeepReachable(std::function<bool(HWND)> keep, std::function<void(HWND)> restored);
+  // Back to plain hiding: forms minimised in place of a hide are hidden now.
+  void StopKeepingReachable();
 
  private:
   struct Entry {
     WindowInfo info;
     QPointer<QWidget> widget;
-    bool form = false;    // a captioned top-level window
-    bool iconic = false;  // as last known to the platform
+    bool form = false;          // a captioned top-level window
+    bool iconic = false;        // as last known to the platform
+    bool hiddenIconic = false;  // minimised in place of a hide
+    std::chrono::steady_clock::time_point minimisedAt;
   };
 
   QWidget* CreateForm(HWND hWnd, const WindowInfo& info);
   QWidget* CreateChild(HWND hWnd, const WindowInfo& info, QWidget* parent);
-  void ShowForm(Entry& entry, int cmdShow);
+  void ShowForm(HWND hWnd, Entry& entry, int cmdShow);
   void FormGeometryChanged(HWND hWnd);
   void FormStateChanged(HWND hWnd);
+  void FormActivated(HWND hWnd);
   Entry* Find(HWND hWnd);
 
   HostLink& host_;
@@ -57,6 +74,8 @@ class WindowMirror {
   bool placing_ = false;
   // Per form, the focusable child created last: tab order is creation order.
   std::map<QWidget*, QPointer<QWidget>> lastInTabOrder_;
+  std::function<bool(HWND)> keepReachable_;
+  std::function<void(HWND)> restored_;
 };
 
 }  // namespace platform::qt
