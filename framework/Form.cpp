@@ -62,7 +62,7 @@ void TForm::HandleCreated() {
   if (clientHeight_ > 0) height_ = clientHeight_ + frameH;
   UpdateWindowBounds();
   HICON icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
-  if (icon) SendMessageA(handle_, WM_SETICON, 1, static_cast<LPARAM>(icon));
+  if (icon) SendMessageA(handle_, WM_SETICON, 1, (LPARAM)icon);
 }
 
 void TForm::SetClientWidth(int w) {

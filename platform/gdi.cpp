@@ -54,7 +54,7 @@ HFONT CreateFontIndirectA(const LOGFONTA* font) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  const HFONT handle = platform::NewHandle();
+  const HFONT handle = platform::NewHandle<HFONT>();
   if (handle == 0) return 0;
   LOGFONTA copy = *font;
   copy.lfFaceName[LF_FACESIZE - 1] = '\0';
@@ -62,14 +62,18 @@ HFONT CreateFontIndirectA(const LOGFONTA* font) {
   return handle;
 }
 
-BOOL DeleteObject(HFONT object) { return platform::Objects().fonts.erase(object) ? TRUE : FALSE; }
+BOOL DeleteObject(HGDIOBJ object) {
+  return platform::Objects().fonts.erase(HFONT(object))
+             ? TRUE
+             : FALSE;  // fonts are the only GDI objects here
+}
 
 HDC GetDC(HWND hWnd) {
   if (hWnd != 0 && !IsWindow(hWnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  const HDC hdc = platform::NewHandle();
+  const HDC hdc = platform::NewHandle<HDC>();
   if (hdc != 0) platform::Objects().dcs.emplace(hdc, hWnd);
   return hdc;
 }

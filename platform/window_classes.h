@@ -11,6 +11,7 @@ struct WindowClass {
   std::string name;  // as registered
   std::string menuName;
   WNDCLASSA wc{};  // its string pointers point into this record
+  ATOM atom = 0;   // what RegisterClassA returned
 };
 
 // Without regard to case; nullptr for an unknown or integer (atom) name.

@@ -28,5 +28,5 @@ struct LOGFONTA {
 };
 
 HFONT CreateFontIndirectA(const LOGFONTA* font);
-BOOL DeleteObject(HFONT object);
+BOOL DeleteObject(HGDIOBJ object);
 int GetDeviceCaps(HDC hdc, int index);

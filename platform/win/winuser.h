@@ -89,12 +89,18 @@ constexpr int SW_MINIMIZE = 6;
 constexpr int SW_SHOWNA = 8;
 constexpr int SW_RESTORE = 9;
 
-// Window longs. GWL_WNDPROC and GWL_USERDATA carry pointers here (see windef.h).
-constexpr int GWL_WNDPROC = -4;
+// Window longs. The 32-bit ones (GetWindowLongA) hold styles and the id; what
+// holds a pointer goes through the pointer-sized ones (GetWindowLongPtrA). As on
+// 64-bit Windows, GWL_WNDPROC and GWL_USERDATA do not exist: a LONG would cut
+// the pointer.
 constexpr int GWL_ID = -12;
 constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
-constexpr int GWL_USERDATA = -21;
+constexpr int GWLP_WNDPROC = -4;
+constexpr int GWLP_HINSTANCE = -6;
+constexpr int GWLP_HWNDPARENT = -8;
+constexpr int GWLP_ID = -12;
+constexpr int GWLP_USERDATA = -21;
 
 // PeekMessage options.
 constexpr UINT PM_NOREMOVE = 0x0000;
@@ -174,7 +180,7 @@ struct CREATESTRUCTA {
 
 // Classes and windows. The predefined classes EDIT, BUTTON and STATIC exist from
 // the start; their procedures keep the window's text and forward clicks.
-BOOL RegisterClassA(const WNDCLASSA* wc);
+ATOM RegisterClassA(const WNDCLASSA* wc);  // 0 on failure
 BOOL GetClassInfoA(HINSTANCE hInstance, LPCSTR className, WNDCLASSA* wc);
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menuOrId, HINSTANCE hInstance,
@@ -197,9 +203,13 @@ HWND SetFocus(HWND hWnd);
 HWND GetFocus();
 BOOL EnableWindow(HWND hWnd, BOOL enable);
 
-// Window longs are pointer-sized (windef.h says why).
-LONG_PTR GetWindowLongA(HWND hWnd, int index);
-LONG_PTR SetWindowLongA(HWND hWnd, int index, LONG_PTR newLong);
+// GetWindowLongA gives the low 32 bits of a window long and refuses
+// GWLP_WNDPROC, GWLP_HINSTANCE and GWLP_HWNDPARENT (ERROR_INVALID_INDEX), as on
+// 64-bit Windows; the Ptr forms carry the whole value.
+LONG GetWindowLongA(HWND hWnd, int index);
+LONG SetWindowLongA(HWND hWnd, int index, LONG newLong);
+LONG_PTR GetWindowLongPtrA(HWND hWnd, int index);
+LONG_PTR SetWindowLongPtrA(HWND hWnd, int index, LONG_PTR newLong);
 
 LRESULT CallWindowProcA(WNDPROC proc, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);

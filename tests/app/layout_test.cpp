@@ -147,10 +147,10 @@ TEST(MainWindowLayout, NonVisualComponentsAndBindings) {
 TEST(MainWindowLayout, IconAndVersionResourcesAreEmbedded) {
   HMODULE module = GetModuleHandleA(nullptr);
   HICON icon = LoadIconA(module, "MAINICON");
-  EXPECT_NE(icon, 0u);
-  EXPECT_EQ(LoadIconA(module, "NOSUCHICON"), 0u);
+  EXPECT_NE(icon, nullptr);
+  EXPECT_EQ(LoadIconA(module, "NOSUCHICON"), nullptr);
   HRSRC version = FindResourceA(module, MAKEINTRESOURCEA(1), RT_VERSION);
-  ASSERT_NE(version, 0u);
+  ASSERT_NE(version, nullptr);
   std::string text(static_cast<const char*>(LockResource(LoadResource(module, version))),
                    SizeofResource(module, version));
   EXPECT_NE(text.find("ProductName=Tovik"), std::string::npos);
