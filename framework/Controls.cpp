@@ -76,6 +76,7 @@ void TWinControl::CreateWnd() {
   }
   CreateParams params;
   FillCreateParams(params);
+  if (!parent_) parentWnd = params.wndParent;
   HINSTANCE instance = GetModuleHandleA(nullptr);
   if (!params.predefinedClass) {
     WNDCLASSA existing{};
@@ -87,7 +88,10 @@ void TWinControl::CreateWnd() {
       RegisterClassA(&wc);
     }
   }
-  static int nextControlId = 1;
+  // Above the dialog command ids (IDOK 1 to IDCONTINUE 11): the dialog keys send
+  // WM_COMMAND with IDOK for Enter and IDCANCEL for Escape, which must never
+  // pass for a click of a control.
+  static int nextControlId = 100;
   HMENU id = parent_ ? (HMENU)(INT_PTR)nextControlId++ : nullptr;
   HWND wnd = CreateWindowExA(params.exStyle, params.className.c_str(), text_.c_str(), params.style,
                              params.x, params.y, params.width, params.height, parentWnd, id,

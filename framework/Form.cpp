@@ -6,7 +6,9 @@
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {}
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+  if (brush_) DeleteObject(brush_);
+}
 
 void TForm::AfterConstruction() {
   std::string resource = ClassName();
@@ -41,6 +43,7 @@ void TForm::BeforeDestruction() {
 
 void TForm::FillCreateParams(CreateParams& params) {
   TWinControl::FillCreateParams(params);
+  if (Application && Application->Handle()) params.wndParent = Application->Handle();
   params.style = WS_OVERLAPPED;
   if (BorderStyle != bsNone) params.style |= WS_CAPTION;
   if (BorderStyle == bsSizeable || BorderStyle == bsSizeToolWin) params.style |= WS_THICKFRAME;
@@ -153,6 +156,7 @@ void TForm::Close() {
 }
 
 void TForm::Dispatch(TMessage& message) {
+  if (ColorMessage(message) || DefaultIdMessage(message)) return;
   switch (message.Msg) {
     case WM_CLOSE:
       Close();

@@ -11,9 +11,15 @@
 namespace platform {
 
 namespace {
+struct Dc {
+  HWND window;  // 0: the screen
+  COLORREF background = RGB(255, 255, 255);
+};
+
 struct Gdi {
   std::map<HFONT, LOGFONTA> fonts;
-  std::map<HDC, HWND> dcs;  // 0: the screen
+  std::map<HBRUSH, COLORREF> brushes;
+  std::map<HDC, Dc> dcs;
 };
 
 Gdi& Objects() {
@@ -62,10 +68,17 @@ HFONT CreateFontIndirectA(const LOGFONTA* font) {
   return handle;
 }
 
+HBRUSH CreateSolidBrush(COLORREF color) {
+  const HBRUSH handle = platform::NewHandle<HBRUSH>();
+  if (handle != 0) platform::Objects().brushes.emplace(handle, color & 0x00FFFFFF);
+  return handle;
+}
+
 BOOL DeleteObject(HGDIOBJ object) {
-  return platform::Objects().fonts.erase(HFONT(object))
-             ? TRUE
-             : FALSE;  // fonts are the only GDI objects here
+  auto& objects = platform::Objects();
+  if (objects.fonts.erase(HFONT(object)) || objects.brushes.erase(HBRUSH(object))) return TRUE;
+  SetLastError(ERROR_INVALID_HANDLE);
+  return FALSE;
 }
 
 HDC GetDC(HWND hWnd) {
@@ -74,7 +87,7 @@ HDC GetDC(HWND hWnd) {
     return 0;
   }
   const HDC hdc = platform::NewHandle<HDC>();
-  if (hdc != 0) platform::Objects().dcs.emplace(hdc, hWnd);
+  if (hdc != 0) platform::Objects().dcs.emplace(hdc, platform::Dc{hWnd});
   return hdc;
 }
 
@@ -92,7 +105,7 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size) {
   }
   const std::string measured =
       length > 0 ? std::string(text, static_cast<std::size_t>(length)) : "";
-  *size = platform::CurrentBackend().TextExtent(platform::FontFor(it->second), measured);
+  *size = platform::CurrentBackend().TextExtent(platform::FontFor(it->second.window), measured);
   return TRUE;
 }
 
@@ -105,4 +118,19 @@ int GetDeviceCaps(HDC hdc, int index) {
     default:
       return 0;
   }
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF color) {
+  auto& dcs = platform::Objects().dcs;
+  const auto it = dcs.find(hdc);
+  if (it == dcs.end()) return CLR_INVALID;
+  const COLORREF previous = it->second.background;
+  it->second.background = color & 0x00FFFFFF;
+  return previous;
+}
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  const auto& objects = platform::Objects();
+  if (!objects.dcs.count(hdc) || !rect || brush == 0) return 0;
+  return 1;  // what a window shows is the backend's to draw
 }

@@ -112,6 +112,7 @@ using HGLOBAL = stand_in::Handle<stand_in::GlobalKind>;
 static_assert(sizeof(HWND) == 4 && sizeof(HICON) == 4, "handles stay 32-bit");
 static_assert(std::is_trivially_copyable_v<HWND>, "handles copy as plain values");
 
+using COLORREF = DWORD;  // 0x00BBGGRR
 using LCID = DWORD;
 using LCTYPE = DWORD;
 
@@ -149,6 +150,10 @@ inline constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) {
 }
 inline constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) {
   return static_cast<LPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
+}
+
+inline constexpr LRESULT MAKELRESULT(WORD lo, WORD hi) {
+  return static_cast<LRESULT>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
 
 // MAKEINTRESOURCE: small integers travel in a name pointer.

@@ -19,6 +19,7 @@ constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_GETTEXT = 0x000D;
 constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_QUERYENDSESSION = 0x0011;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
@@ -35,6 +36,9 @@ constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_CTLCOLOREDIT = 0x0133;
+constexpr UINT WM_CTLCOLORBTN = 0x0135;
+constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
@@ -45,6 +49,11 @@ constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_USER = 0x0400;
+
+// Dialog messages: DM_GETDEFID answers MAKELRESULT(id, DC_HASDEFID) for a
+// default push button, 0 for none.
+constexpr UINT DM_GETDEFID = WM_USER + 0;
+constexpr WORD DC_HASDEFID = 0x534B;
 
 // WM_SETICON's wParam.
 constexpr WPARAM ICON_SMALL = 0;
@@ -122,6 +131,12 @@ constexpr UINT MF_DISABLED = 0x0002;
 constexpr UINT MF_SEPARATOR = 0x0800;
 constexpr UINT TPM_LEFTALIGN = 0x0000;
 constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+
+// System colours (GetSysColor, GetSysColorBrush).
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWTEXT = 8;
+constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_BTNTEXT = 18;
 
 // System metrics.
 constexpr int SM_CXSCREEN = 0;
@@ -249,6 +264,17 @@ HICON CopyIcon(HICON icon);
 BOOL DestroyIcon(HICON icon);
 
 BOOL GetCursorPos(LPPOINT point);
+
+// The system colours of the standard scheme, and a brush of each that belongs
+// to the system (never deleted). FillRect paints nothing here: the backend draws.
+DWORD GetSysColor(int index);
+HBRUSH GetSysColorBrush(int index);
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+
+// Keys reach the backend's controls directly (Tab, mnemonics and Enter are the
+// toolkit's), never the queue, so no queued message is a dialog message here:
+// FALSE, and the caller dispatches it.
+BOOL IsDialogMessageA(HWND hDlg, LPMSG msg);
 int GetSystemMetrics(int index);
 
 // Device context of a window, for measuring text in the window's font.
