@@ -153,9 +153,15 @@ TEST(MainWindowLayout, IconAndVersionResourcesAreEmbedded) {
   ASSERT_NE(version, nullptr);
   std::string text(static_cast<const char*>(LockResource(LoadResource(module, version))),
                    SizeofResource(module, version));
-  EXPECT_NE(text.find("ProductName=Tovik"), std::string::npos);
-  EXPECT_NE(text.find("ProductVersion="), std::string::npos);
-  EXPECT_NE(text.find("LegalCopyright="), std::string::npos);
+  // Text in the stand-in's resource, UTF-16 in a Windows VS_VERSIONINFO.
+  const auto holds = [&text](const std::string& ascii) {
+    std::string utf16;
+    for (char c : ascii) utf16 += std::string{c, '\0'};
+    return text.find(ascii) != std::string::npos || text.find(utf16) != std::string::npos;
+  };
+  for (const char* item :
+       {"ProductName", "Tovik", "ProductVersion", "1.0.0", "LegalCopyright", "Dunmere Inc."})
+    EXPECT_TRUE(holds(item)) << item;
 }
 
 }  // namespace
