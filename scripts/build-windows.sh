@@ -6,5 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 arch=${ARCH:-x86_64}
 build=${BUILD_DIR:-build-windows}
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/windows/toolchain-$arch.cmake" "$@"
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/windows/toolchain-$arch.cmake" \
+  -DCMAKE_BUILD_TYPE=Release "$@"
 cmake --build "$build" -j "$(nproc)"

@@ -16,6 +16,7 @@ packages=(
   # real tray hosts (StatusNotifierItem, Wayland)
   # session managers and hostile conditions
   # Windows edition: cross compiler and Wine
+  g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 python3
   # package and its checks
   dpkg-dev file
 )

@@ -32,6 +32,20 @@ tovik_wine_tests(framework_tests
                  framework/sysutils_test.cpp)
 tovik_wine_tests(app_tests app/layout_test.cpp $<TARGET_OBJECTS:tovik_resources>)
 
+# The table of Win32 cases that also runs against the stand-in, once per LANG
+# (Wine's GetLocaleInfoA follows LANG).
+add_executable(differential_tests differential/win32_functions_test.cpp)
+target_link_libraries(differential_tests PRIVATE platform gtest_main)
+target_link_options(differential_tests PRIVATE -static)
+foreach(lang C C.UTF-8 en_US.UTF-8 fi_FI.UTF-8)
+  add_test(NAME differential.${lang} COMMAND differential_tests)
+  # Wine keeps the user's locale in the registry that all processes of the
+  # wineserver share, each taking it from its environment as it starts: two at
+  # once with different locales would see each other's.
+  set_tests_properties(differential.${lang} PROPERTIES ENVIRONMENT "LC_ALL=${lang}"
+                       FIXTURES_REQUIRED wine RUN_SERIAL ON TIMEOUT 120)
+endforeach()
+
 add_executable(wine_probe windows/probe.c)
 target_link_options(wine_probe PRIVATE -static)
 add_test(NAME wine.e2e

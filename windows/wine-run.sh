@@ -23,7 +23,7 @@ display_answers() {
 start_display() {
   rm -f "$state/display"
   setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp \
-    3>"$state/display" >"$state/xvfb.log" 2>&1 </dev/null &
+    3>"$state/display" >"$state/xvfb.log" 2>&1 </dev/null 9>&- &
   echo $! >"$state/xvfb.pid"
   for _ in $(seq 100); do
     display_answers && return 0
@@ -43,8 +43,13 @@ setup() {
     wineboot -i >"$state/wineboot.log" 2>&1
     touch "$state/prefix-ready"
   fi
-  # A second -p while one runs only reports that one is running.
-  setsid wineserver -p </dev/null >/dev/null 2>&1 || true
+  # A second -p while one runs only reports that one is running (exit 2). A new
+  # server gets its service processes from a first program run with no stdio
+  # of ours: otherwise they would inherit the caller's output and keep it open
+  # (CTest waits for that to close) as long as the server lives.
+  if setsid wineserver -p </dev/null >/dev/null 2>&1 9>&-; then
+    wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
+  fi
   flock -u 9
 }
 
@@ -63,6 +68,6 @@ case "${1:-}" in
     ;;
   *)
     setup
-    exec wine "$@"
+    exec wine "$@" 9>&-
     ;;
 esac
