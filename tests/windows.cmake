@@ -24,6 +24,7 @@ function(tovik_wine_tests name)
 endfunction()
 
 tovik_wine_tests(framework_tests
+                 framework/form_win32_test.cpp
                  framework/format_settings_test.cpp
                  framework/inifiles_test.cpp
                  framework/layout_parser_test.cpp
