@@ -65,6 +65,7 @@ shown_windows() {
   return 0
 }
 boxes() { shown_windows | awk '$2 == "Tovik" && NF == 2' | wc -l; }
+boxes_are() { [ "$(boxes)" -eq "$1" ]; }
 geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
     /^ +Width:/ {w=$2} /^ +Height:/ {h=$2} END {print x, y, w, h}'
@@ -147,15 +148,14 @@ wait_for $REACT form_hidden || fail "Alt+H did not hide the window"
 pass "Alt+H clicks \"&Hide\""
 
 printf '[Defaults]\r\nTime=xx:yy\r\n' >"$dir/tovik.INI"
-wait_for $REACT test "$(boxes)" -ge 1 || true
-wait_for $REACT bash -c "[ \$(xdotool search --onlyvisible --name '^Tovik\$' | wc -l) -ge 1 ]" || true
-sleep 3
-[ "$(boxes)" -eq 1 ] || fail "error boxes: $(shown_windows)"
+wait_for $REACT boxes_are 1 || fail "no error box for an unreadable time"
+sleep 3  # three more ticks with the same error: still one box
+boxes_are 1 || fail "error boxes: $(shown_windows)"
 box=$(shown_windows | awk '$2 == "Tovik" && NF == 2 {print $1}')
-xdotool mousemove --window "$box" 10 10 key Return
 printf '[Defaults]\r\nTime=6:00:00 AM\r\n' >"$dir/tovik.INI"
-wait_for $REACT test "$(boxes)" -eq 0 || true
-pass "one error box for an unreadable time"
+xdotool mousemove --window "$box" 10 10 key Return
+wait_for $REACT boxes_are 0 || fail "the error box stayed after Enter"
+pass "one error box for an unreadable time, gone with Enter"
 
 xdotool mousemove --window "$icon" 5 5 click 3
 sleep 1
