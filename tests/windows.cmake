@@ -19,7 +19,8 @@ function(tovik_wine_tests name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE app gtest_main)
   target_link_options(${name} PRIVATE -static)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  # The first discovery of a run may create the prefix (wineboot -i).
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 180
                        PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120)
 endfunction()
 
