@@ -2,7 +2,8 @@
 # tovik.exe under Wine, on the shared Xvfb with trayer as the XEmbed tray: the
 # icon docks, the settings file is made with CRLF, a double-click shows the
 # window with its background in the button-face colour and one taskbar button,
-# typing with Tab between the fields and "Set" store the time, Alt+H hides the
+# typing with Tab between the fields and Enter on "Set" store the time, Alt+H
+# and Space on the focused "&Hide" hide the
 # window, an unreadable time gives one error box, "&Exit" ends with 0, and the
 # restart request ends the Wine session only, the program agreeing with 0.
 # Usage: e2e_wine.sh WINE_RUN STATE TOVIK.EXE PROBE.EXE
@@ -146,6 +147,15 @@ point_at_form "$form"
 xdotool key alt+h
 wait_for $REACT form_hidden || fail "Alt+H did not hide the window"
 pass "Alt+H clicks \"&Hide\""
+
+# Shown again, the focus is on the first control, "&Hide"; Space clicks it.
+xdotool mousemove --window "$icon" 5 5 click --repeat 2 --delay 100 1
+wait_for $REACT form_window >/dev/null || fail "no window after a second double click"
+form=$(form_window)
+point_at_form "$form"
+xdotool key space
+wait_for $REACT form_hidden || fail "Space on the focused \"&Hide\" did not hide the window"
+pass "Space clicks the focused button"
 
 printf '[Defaults]\r\nTime=xx:yy\r\n' >"$dir/tovik.INI"
 wait_for $REACT boxes_are 1 || fail "no error box for an unreadable time"
