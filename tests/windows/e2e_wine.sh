@@ -3,9 +3,9 @@
 # icon docks, the settings file is made with CRLF, a double-click shows the
 # window with its background in the button-face colour and one taskbar button,
 # typing with Tab between the fields and Enter on "Set" store the time, Alt+H
-# and Space on the focused "&Hide" hide the
-# window, an unreadable time gives one error box, "&Exit" ends with 0, and the
-# restart request ends the Wine session only, the program agreeing with 0.
+# and Space on the focused "&Hide" hide the window, an unreadable time gives one
+# error box, "&Exit" ends with 0, and the restart request ends the Wine session
+# only, the program agreeing with 0.
 # Usage: e2e_wine.sh WINE_RUN STATE TOVIK.EXE PROBE.EXE
 set -euo pipefail
 wine_run=$1 state=$2 exe=$3 probe=$4
