@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "IniFiles.h"
+#include "Privileges.h"
 #include "Published.h"
 
 TForm1* Form1 = nullptr;
@@ -69,7 +70,12 @@ void TForm1::Timer1Timer(TObject*) {
     return;
   }
   lastTimeError_.clear();
-  if (InRebootWindow(T, nowMs, GetTickCount64())) ExitWindowsEx(EWX_REBOOT, 0);
+  if (InRebootWindow(T, nowMs, GetTickCount64())) {
+    // Windows refuses the restart of a process without the shutdown privilege
+    // enabled; its result, like the request's, changes nothing here.
+    EnableShutdownPrivilege();
+    ExitWindowsEx(EWX_REBOOT, 0);
+  }
 }
 
 // Each tick fails the same way while the fault lasts: the first failure of a run

@@ -35,7 +35,7 @@ TMsgCmpHook* TMsgCmpList::LastOf(HWND window, unsigned life) const {
 
 int TMsgCmpList::AddHook(TwqMsgComponent* component, HWND window) {
   const WNDPROC hooked = &MsgCmpWndProc;
-  const auto current = reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_WNDPROC));
+  const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
   auto hook = std::make_unique<TMsgCmpHook>(
       TMsgCmpHook{component, window, current, TMsgCmpHook::kNoWindow, 0});
   bool install = false;
@@ -61,7 +61,7 @@ int TMsgCmpList::AddHook(TwqMsgComponent* component, HWND window) {
   const int index = Add(hook.get());
   hook.release();
   // The record is in the list before the window's procedure changes.
-  if (install) SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(hooked));
+  if (install) SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hooked));
   return index;
 }
 

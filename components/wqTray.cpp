@@ -74,7 +74,8 @@ void TwqTray::Dispatch(TMessage& Message) {
 
 void TwqTray::AddIcon() {
   if (Designing()) return;
-  FIconData.cbSize = sizeof(NOTIFYICONDATAA);
+  // The first layout: 88 bytes in a 32-bit build.
+  FIconData.cbSize = NOTIFYICONDATAA_V1_SIZE;
   // Reading the form's handle creates its window when there is none yet.
   if (FHandle == 0 && FForm) SetHandle(FForm->Handle());
   // No form in the owner chain: there is no window to call back, so nothing is

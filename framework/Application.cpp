@@ -43,7 +43,7 @@ std::string ModuleFileName() {
 }
 
 std::string BaseName(const std::string& path) {
-  auto slash = path.find_last_of('/');
+  auto slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -89,7 +89,7 @@ bool TApplication::ProcessMessage(MSG& msg) {
   if (!PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) return false;
   if (msg.message == WM_QUIT) {
     terminated_ = true;
-  } else {
+  } else if (!IsDialogKeyMessage(msg)) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

@@ -76,6 +76,7 @@ void TWinControl::CreateWnd() {
   }
   CreateParams params;
   FillCreateParams(params);
+  if (!parent_) parentWnd = params.wndParent;
   HINSTANCE instance = GetModuleHandleA(nullptr);
   if (!params.predefinedClass) {
     WNDCLASSA existing{};
@@ -87,17 +88,20 @@ void TWinControl::CreateWnd() {
       RegisterClassA(&wc);
     }
   }
-  static int nextControlId = 1;
-  HMENU id = parent_ ? static_cast<HMENU>(nextControlId++) : 0;
+  // Above the dialog command ids (IDOK 1 to IDCONTINUE 11): the dialog keys send
+  // WM_COMMAND with IDOK for Enter and IDCANCEL for Escape, which must never
+  // pass for a click of a control.
+  static int nextControlId = 100;
+  HMENU id = parent_ ? (HMENU)(INT_PTR)nextControlId++ : nullptr;
   HWND wnd = CreateWindowExA(params.exStyle, params.className.c_str(), text_.c_str(), params.style,
                              params.x, params.y, params.width, params.height, parentWnd, id,
                              instance, this);
   if (!wnd) throw EOutOfResources(Format("Error creating window %s", params.className.c_str()));
   handle_ = wnd;
-  SetWindowLongA(wnd, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   LOGFONTA lf = font_.ToLogFont();
   HFONT font = CreateFontIndirectA(&lf);
-  SendMessageA(wnd, WM_SETFONT, static_cast<WPARAM>(font), 0);
+  SendMessageA(wnd, WM_SETFONT, (WPARAM)font, 0);
   for (TControl* c : controls_)
     if (auto* w = dynamic_cast<TWinControl*>(c); w && !w->handle_) w->CreateWnd();
   HandleCreated();
@@ -186,7 +190,7 @@ void TWinControl::WndProc(TMessage& message) { Dispatch(message); }
 void TWinControl::Dispatch(TMessage& message) {
   if (message.Msg == WM_COMMAND && message.LParam != 0) {
     // A child's notification: a button click reaches the button's OnClick.
-    HWND child = static_cast<HWND>(message.LParam);
+    HWND child = (HWND)message.LParam;
     for (TControl* c : controls_)
       if (auto* w = dynamic_cast<TWinControl*>(c); w && w->handle_ == child) {
         if (HIWORD(message.WParam) == BN_CLICKED) w->Click();
@@ -203,11 +207,11 @@ void TWinControl::DefaultHandler(TMessage& message) {
 }
 
 LRESULT CALLBACK TWinControl::StdWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* control = reinterpret_cast<TWinControl*>(GetWindowLongA(hWnd, GWL_USERDATA));
+  auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
   if (!control && msg == WM_NCCREATE) {
     auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
     control = static_cast<TWinControl*>(cs->lpCreateParams);
-    SetWindowLongA(hWnd, GWL_USERDATA, reinterpret_cast<LONG_PTR>(control));
+    SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
     if (control) control->handle_ = hWnd;
   }
   if (!control) return DefWindowProcA(hWnd, msg, wParam, lParam);
@@ -218,6 +222,6 @@ LRESULT CALLBACK TWinControl::StdWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPA
     if (!Application) throw;
     Application->HandleException(error);
   }
-  if (msg == WM_NCDESTROY) SetWindowLongA(hWnd, GWL_USERDATA, 0);
+  if (msg == WM_NCDESTROY) SetWindowLongPtrA(hWnd, GWLP_USERDATA, 0);
   return message.Result;
 }

@@ -98,6 +98,7 @@ class TWinControl : public TControl {
     DWORD style = 0;
     DWORD exStyle = 0;
     int x = 0, y = 0, width = 0, height = 0;
+    HWND wndParent = 0;  // the owner of a top-level window
   };
   virtual void FillCreateParams(CreateParams& params);
   virtual void CreateWnd();

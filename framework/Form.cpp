@@ -5,7 +5,9 @@
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {}
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+  if (brush_) DeleteObject(brush_);
+}
 
 void TForm::AfterConstruction() {
   std::string resource = UpperCase(ClassName());
@@ -38,6 +40,7 @@ void TForm::BeforeDestruction() {
 
 void TForm::FillCreateParams(CreateParams& params) {
   TWinControl::FillCreateParams(params);
+  if (Application && Application->Handle()) params.wndParent = Application->Handle();
   params.style = WS_OVERLAPPED;
   if (BorderStyle != bsNone) params.style |= WS_CAPTION;
   if (BorderStyle == bsSizeable || BorderStyle == bsSizeToolWin) params.style |= WS_THICKFRAME;
@@ -59,7 +62,7 @@ void TForm::HandleCreated() {
   if (clientHeight_ > 0) height_ = clientHeight_ + frameH;
   UpdateWindowBounds();
   HICON icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
-  if (icon) SendMessageA(handle_, WM_SETICON, 1, static_cast<LPARAM>(icon));
+  if (icon) SendMessageA(handle_, WM_SETICON, 1, (LPARAM)icon);
 }
 
 void TForm::SetClientWidth(int w) {
@@ -150,6 +153,7 @@ void TForm::Close() {
 }
 
 void TForm::Dispatch(TMessage& message) {
+  if (ColorMessage(message) || DefaultIdMessage(message)) return;
   switch (message.Msg) {
     case WM_CLOSE:
       Close();

@@ -73,6 +73,7 @@ class TForm : public TWinControl {
   }
 
  protected:
+  // Owned by the application window, which alone carries the taskbar button.
   void FillCreateParams(CreateParams& params) override;
   void HandleCreated() override;
   // Scaling for a display whose logical dpi differs from PixelsPerInch.
@@ -81,6 +82,13 @@ class TForm : public TWinControl {
  private:
   void CenterOnDesktop();
   void FocusFirstControl();
+  // The background and the controls' backgrounds in Color (FormColor.cpp).
+  bool ColorMessage(TMessage& message);
+  HBRUSH ColorBrush();
+  // Enter on a focused button clicks it: the dialog keys ask for the default id.
+  bool DefaultIdMessage(TMessage& message);
+  HBRUSH brush_ = 0;
+  TColor brushColor_ = 0;
   int clientWidth_ = 0;
   int clientHeight_ = 0;
   bool shownBefore_ = false;
@@ -136,6 +144,9 @@ class TApplication : public TComponent {
 
  private:
   bool ProcessMessage(MSG& msg);
+  // Tab, mnemonics, Enter and Escape in a form: IsDialogMessageA, which also
+  // dispatches every other message of the form and its controls (DialogKeys.cpp).
+  bool IsDialogKeyMessage(MSG& msg);
   std::string title_;
   HWND handle_ = 0;
   TForm* mainForm_ = nullptr;

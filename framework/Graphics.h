@@ -13,6 +13,9 @@ constexpr TColor clWindow = static_cast<TColor>(0xFF000005);
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 
+// The colour as RGB: a system colour index resolved through GetSysColor.
+COLORREF ColorToRGB(TColor color);
+
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
 class TFont : public TPersistent {

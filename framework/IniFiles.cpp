@@ -25,6 +25,11 @@ std::string TIniFile::ReadString(const std::string& Section, const std::string& 
 
 void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
                            const std::string& Value) {
+  // Windows' profile functions write a line break as it is: it would end the
+  // line and put the rest into the file as lines of its own.
+  const auto breaks = [](const std::string& s) { return s.find_first_of("\r\n") != s.npos; };
+  if (breaks(Section) || breaks(Ident) || breaks(Value))
+    throw EIniFileException(Format("Unable to write to %s", fileName_.c_str()));
   if (!WritePrivateProfileStringA(Section.c_str(), Ident.c_str(), Value.c_str(),
                                   fileName_.c_str())) {
     throw EIniFileException(Format("Unable to write to %s", fileName_.c_str()));

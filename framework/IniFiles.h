@@ -23,7 +23,8 @@ class TIniFile : public TObject {
   // section or the key is missing.
   std::string ReadString(const std::string& Section, const std::string& Ident,
                          const std::string& Default) const;
-  // Raises EIniFileException "Unable to write to %s" when the platform fails.
+  // Raises EIniFileException "Unable to write to %s" when the platform fails,
+  // and without writing when a name or the value holds a CR or LF.
   void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value);
   // Asks the platform to write its cached copy of the file to disk.
   void UpdateFile();

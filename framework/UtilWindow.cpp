@@ -7,7 +7,7 @@ namespace {
 const char kUtilWindowClass[] = "TPUtilWindow";
 
 LRESULT CALLBACK UtilWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* method = reinterpret_cast<TWndMethod*>(GetWindowLongA(hWnd, GWL_USERDATA));
+  auto* method = reinterpret_cast<TWndMethod*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
   if (!method) return DefWindowProcA(hWnd, msg, wParam, lParam);
   TMessage message{msg, wParam, lParam, 0};
   try {
@@ -34,15 +34,15 @@ HWND AllocateHWnd(TWndMethod method) {
   HWND wnd = CreateWindowExA(WS_EX_TOOLWINDOW, kUtilWindowClass, "", WS_POPUP, 0, 0, 0, 0, 0, 0,
                              instance, nullptr);
   if (wnd)
-    SetWindowLongA(wnd, GWL_USERDATA,
-                   reinterpret_cast<LONG_PTR>(new TWndMethod(std::move(method))));
+    SetWindowLongPtrA(wnd, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(new TWndMethod(std::move(method))));
   return wnd;
 }
 
 void DeallocateHWnd(HWND wnd) {
   if (!wnd) return;
-  auto* method = reinterpret_cast<TWndMethod*>(GetWindowLongA(wnd, GWL_USERDATA));
-  SetWindowLongA(wnd, GWL_USERDATA, 0);
+  auto* method = reinterpret_cast<TWndMethod*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
+  SetWindowLongPtrA(wnd, GWLP_USERDATA, 0);
   DestroyWindow(wnd);
   delete method;
 }

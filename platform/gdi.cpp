@@ -11,9 +11,15 @@
 namespace platform {
 
 namespace {
+struct Dc {
+  HWND window;  // 0: the screen
+  COLORREF background = RGB(255, 255, 255);
+};
+
 struct Gdi {
   std::map<HFONT, LOGFONTA> fonts;
-  std::map<HDC, HWND> dcs;  // 0: the screen
+  std::map<HBRUSH, COLORREF> brushes;
+  std::map<HDC, Dc> dcs;
 };
 
 Gdi& Objects() {
@@ -54,7 +60,7 @@ HFONT CreateFontIndirectA(const LOGFONTA* font) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  const HFONT handle = platform::NewHandle();
+  const HFONT handle = platform::NewHandle<HFONT>();
   if (handle == 0) return 0;
   LOGFONTA copy = *font;
   copy.lfFaceName[LF_FACESIZE - 1] = '\0';
@@ -62,15 +68,26 @@ HFONT CreateFontIndirectA(const LOGFONTA* font) {
   return handle;
 }
 
-BOOL DeleteObject(HFONT object) { return platform::Objects().fonts.erase(object) ? TRUE : FALSE; }
+HBRUSH CreateSolidBrush(COLORREF color) {
+  const HBRUSH handle = platform::NewHandle<HBRUSH>();
+  if (handle != 0) platform::Objects().brushes.emplace(handle, color & 0x00FFFFFF);
+  return handle;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+  auto& objects = platform::Objects();
+  if (objects.fonts.erase(HFONT(object)) || objects.brushes.erase(HBRUSH(object))) return TRUE;
+  SetLastError(ERROR_INVALID_HANDLE);
+  return FALSE;
+}
 
 HDC GetDC(HWND hWnd) {
   if (hWnd != 0 && !IsWindow(hWnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  const HDC hdc = platform::NewHandle();
-  if (hdc != 0) platform::Objects().dcs.emplace(hdc, hWnd);
+  const HDC hdc = platform::NewHandle<HDC>();
+  if (hdc != 0) platform::Objects().dcs.emplace(hdc, platform::Dc{hWnd});
   return hdc;
 }
 
@@ -88,7 +105,7 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size) {
   }
   const std::string measured =
       length > 0 ? std::string(text, static_cast<std::size_t>(length)) : "";
-  *size = platform::CurrentBackend().TextExtent(platform::FontFor(it->second), measured);
+  *size = platform::CurrentBackend().TextExtent(platform::FontFor(it->second.window), measured);
   return TRUE;
 }
 
@@ -101,4 +118,19 @@ int GetDeviceCaps(HDC hdc, int index) {
     default:
       return 0;
   }
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF color) {
+  auto& dcs = platform::Objects().dcs;
+  const auto it = dcs.find(hdc);
+  if (it == dcs.end()) return CLR_INVALID;
+  const COLORREF previous = it->second.background;
+  it->second.background = color & 0x00FFFFFF;
+  return previous;
+}
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  const auto& objects = platform::Objects();
+  if (!objects.dcs.count(hdc) || !rect || brush == 0) return 0;
+  return 1;  // what a window shows is the backend's to draw
 }

@@ -40,7 +40,7 @@ std::string LoadKey(LPCSTR name) {
 }
 
 HICON Add(IconImage image, bool shared) {
-  const HICON handle = NewHandle();
+  const HICON handle = NewHandle<HICON>();
   if (handle == 0) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return 0;

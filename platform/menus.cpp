@@ -24,7 +24,7 @@ void ResetMenus() { Menus().clear(); }
 }  // namespace platform
 
 HMENU CreatePopupMenu() {
-  const HMENU menu = platform::NewHandle();
+  const HMENU menu = platform::NewHandle<HMENU>();
   if (menu == 0) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return 0;

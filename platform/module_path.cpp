@@ -48,7 +48,7 @@ void SetModulePath(std::optional<std::string> path) { PathOverride() = std::move
 
 HMODULE GetModuleHandleA(LPCSTR moduleName) {
   // One module, the executable; its handle is fixed for the life of the process.
-  static const HMODULE instance = platform::NewHandle();
+  static const HMODULE instance = platform::NewHandle<HMODULE>();
   if (moduleName) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;

@@ -67,7 +67,7 @@ const Registered* ByResource(HRSRC hrsrc) {
 
 void RegisterResource(const EmbeddedResource& resource) {
   Registry().push_back(Registered{resource, AsciiUpper(resource.name ? resource.name : ""),
-                                  NewHandle(), NewHandle()});
+                                  NewHandle<HRSRC>(), NewHandle<HGLOBAL>()});
 }
 
 }  // namespace platform

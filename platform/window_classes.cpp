@@ -9,14 +9,21 @@ namespace platform {
 namespace {
 using Registry = std::map<std::string, WindowClass>;  // by upper-case name
 
-void Add(Registry& registry, const WNDCLASSA& wc, ControlKind kind = ControlKind::Window) {
+// Class atoms come from the string-atom range, 0xC000 to 0xFFFF, as on Windows.
+constexpr ATOM kFirstAtom = 0xC000;
+ATOM nextAtom = kFirstAtom;
+
+ATOM Add(Registry& registry, const WNDCLASSA& wc, ControlKind kind = ControlKind::Window) {
   WindowClass& entry = registry[AsciiUpper(wc.lpszClassName)];
   entry.kind = kind;
+  entry.atom = nextAtom;
+  if (nextAtom != 0) ++nextAtom;  // 0 once the range is used up: no atom left
   entry.name = wc.lpszClassName;
   entry.menuName = wc.lpszMenuName && !IS_INTRESOURCE(wc.lpszMenuName) ? wc.lpszMenuName : "";
   entry.wc = wc;
   entry.wc.lpszClassName = entry.name.c_str();
   entry.wc.lpszMenuName = entry.menuName.empty() ? nullptr : entry.menuName.c_str();
+  return entry.atom;
 }
 
 // The controls are drawn by the backend; their procedures only keep state, which
@@ -53,22 +60,27 @@ const WindowClass* FindWindowClass(LPCSTR name) {
 void ResetWindowClasses() {
   auto& registry = Classes();
   registry.clear();
+  nextAtom = kFirstAtom;
   AddPredefined(registry);
 }
 
 }  // namespace platform
 
-BOOL RegisterClassA(const WNDCLASSA* wc) {
+ATOM RegisterClassA(const WNDCLASSA* wc) {
   if (!wc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) || !*wc->lpszClassName) {
     SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+    return 0;
   }
   if (platform::FindWindowClass(wc->lpszClassName)) {
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
-    return FALSE;
+    return 0;
   }
-  platform::Add(platform::Classes(), *wc);
-  return TRUE;
+  const ATOM atom = platform::Add(platform::Classes(), *wc);
+  if (!atom) {
+    platform::Classes().erase(platform::AsciiUpper(wc->lpszClassName));
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  }
+  return atom;
 }
 
 BOOL GetClassInfoA(HINSTANCE hInstance, LPCSTR className, WNDCLASSA* wc) {

@@ -13,6 +13,7 @@ struct WindowClass {
   std::string menuName;
   ControlKind kind = ControlKind::Window;  // a predefined control's, from its name
   WNDCLASSA wc{};                          // its string pointers point into this record
+  ATOM atom = 0;                           // what RegisterClassA returned
 };
 
 // Without regard to case; nullptr for an unknown or integer (atom) name.

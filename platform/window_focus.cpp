@@ -25,9 +25,10 @@ HWND SetFocus(HWND hWnd) {
   const HWND previous = focus;
   if (previous == hWnd) return previous;
   focus = hWnd;
-  if (previous != 0) SendMessageA(previous, WM_KILLFOCUS, hWnd, 0);
+  if (previous != 0) SendMessageA(previous, WM_KILLFOCUS, (WPARAM)hWnd, 0);
   // A WM_KILLFOCUS handler may have moved the focus elsewhere.
-  if (hWnd != 0 && platform::FocusWindow() == hWnd) SendMessageA(hWnd, WM_SETFOCUS, previous, 0);
+  if (hWnd != 0 && platform::FocusWindow() == hWnd)
+    SendMessageA(hWnd, WM_SETFOCUS, (WPARAM)previous, 0);
   platform::CurrentBackend().Focus(platform::FocusWindow());
   return previous;
 }

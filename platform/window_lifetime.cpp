@@ -62,7 +62,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     SetLastError(ERROR_TLW_WITH_WSCHILD);
     return 0;
   }
-  const HWND hWnd = NewHandle();
+  const HWND hWnd = NewHandle<HWND>();
   if (hWnd == 0) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return 0;

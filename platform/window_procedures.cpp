@@ -1,5 +1,5 @@
 // Window procedures and window longs: SendMessageA, CallWindowProcA,
-// GetWindowLongA, SetWindowLongA.
+// GetWindowLong(Ptr)A, SetWindowLong(Ptr)A.
 #include "window_table.h"
 
 LRESULT CallWindowProcA(WNDPROC proc, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -17,17 +17,21 @@ LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 // Styles are 32-bit values; like GetWindowLongPtr, they come back sign-extended.
-LONG_PTR GetWindowLongA(HWND hWnd, int index) {
+LONG_PTR GetWindowLongPtrA(HWND hWnd, int index) {
   const platform::WindowEntry* entry = platform::FindWindowEntry(hWnd);
   if (!entry) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   switch (index) {
-    case GWL_WNDPROC:
+    case GWLP_WNDPROC:
       return reinterpret_cast<LONG_PTR>(entry->proc);
-    case GWL_USERDATA:
+    case GWLP_USERDATA:
       return entry->userData;
+    case GWLP_HINSTANCE:
+      return static_cast<LONG_PTR>(entry->instance.Value());
+    case GWLP_HWNDPARENT:
+      return static_cast<LONG_PTR>(entry->parent.Value());
     case GWL_STYLE:
       return static_cast<LONG>(entry->style);
     case GWL_EXSTYLE:
@@ -40,19 +44,26 @@ LONG_PTR GetWindowLongA(HWND hWnd, int index) {
   }
 }
 
-LONG_PTR SetWindowLongA(HWND hWnd, int index, LONG_PTR newLong) {
+LONG_PTR SetWindowLongPtrA(HWND hWnd, int index, LONG_PTR newLong) {
   platform::WindowEntry* entry = platform::FindWindowEntry(hWnd);
   if (!entry) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  const LONG_PTR previous = GetWindowLongA(hWnd, index);
+  const LONG_PTR previous = GetWindowLongPtrA(hWnd, index);
   switch (index) {
-    case GWL_WNDPROC:
+    case GWLP_WNDPROC:
       entry->proc = reinterpret_cast<WNDPROC>(newLong);
       break;
-    case GWL_USERDATA:
+    case GWLP_USERDATA:
       entry->userData = newLong;
+      break;
+    case GWLP_HINSTANCE:
+      entry->instance = HINSTANCE(static_cast<std::uint32_t>(newLong));
+      break;
+    case GWLP_HWNDPARENT:
+      // The owner of a top-level window; a child's parent stays (SetParent's job).
+      if (!(entry->style & WS_CHILD)) entry->parent = HWND(static_cast<std::uint32_t>(newLong));
       break;
     case GWL_STYLE:
       entry->style = static_cast<DWORD>(newLong);
@@ -67,4 +78,27 @@ LONG_PTR SetWindowLongA(HWND hWnd, int index, LONG_PTR newLong) {
       break;  // GetWindowLongA set the error
   }
   return previous;
+}
+
+namespace {
+// What cannot be cut to 32 bits is refused, as on 64-bit Windows.
+bool HoldsPointer(int index) {
+  return index == GWLP_WNDPROC || index == GWLP_HINSTANCE || index == GWLP_HWNDPARENT;
+}
+}  // namespace
+
+LONG GetWindowLongA(HWND hWnd, int index) {
+  if (HoldsPointer(index)) {
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
+  }
+  return static_cast<LONG>(GetWindowLongPtrA(hWnd, index));
+}
+
+LONG SetWindowLongA(HWND hWnd, int index, LONG newLong) {
+  if (HoldsPointer(index)) {
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
+  }
+  return static_cast<LONG>(SetWindowLongPtrA(hWnd, index, newLong));
 }

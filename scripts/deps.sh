@@ -20,6 +20,7 @@ packages=(
   # session managers and hostile conditions
   acl attr xfce4-session
   # Windows edition: cross compiler and Wine
+  g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 python3
   # package and its checks
   dpkg-dev file lintian appstream desktop-file-utils systemd man-db groff-base
 )

@@ -11,6 +11,18 @@ bash scripts/check_format.sh
 BUILD_DIR=build bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+# --- The Windows edition -----------------------------------------------------
+# Cross-compiled with mingw-w64 and tested under Wine: the portable unit tests,
+# the differential test of the Win32 functions and the end-to-end run of
+# tovik.exe share one prefix (build-windows/wine), one wineserver and one Xvfb.
+# The 32-bit build is compiled as well (pointer-sized window longs in both
+# widths); this machine's Wine runs 64-bit programs only.
+BUILD_DIR=build-windows bash scripts/build-windows.sh
+ctest --test-dir build-windows --output-on-failure -j "$jobs"
+ARCH=i686 BUILD_DIR=build-windows-i686 bash scripts/build-windows.sh -DTOVIK_TESTS=OFF
+cpack --config build-windows/CPackConfig.cmake -B build-windows/package
+# -----------------------------------------------------------------------------
+
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # leaks checked at every exit (what Qt keeps until exit is in the suppressions).
 # The tests that fake the clock preload faketime ahead of the ASan runtime; it

@@ -14,9 +14,10 @@ namespace {
 
 // A top-level window a person sees. The application window is a zero-size popup
 // that on Windows carries only the taskbar button; here each shown form has its
-// own taskbar entry, so it gets no widget even though it has a caption.
+// own taskbar entry, so it gets no widget even though it has a caption. A
+// top-level window may have an owner (info.parent); it is a form all the same.
 bool IsForm(const WindowInfo& info) {
-  if (info.parent != 0 || (info.style & WS_CAPTION) != WS_CAPTION) return false;
+  if ((info.style & WS_CHILD) || (info.style & WS_CAPTION) != WS_CAPTION) return false;
   const bool empty = info.rect.right <= info.rect.left || info.rect.bottom <= info.rect.top;
   return !((info.style & WS_POPUP) && empty);
 }
@@ -62,7 +63,7 @@ void WindowMirror::Created(HWND hWnd, const WindowInfo& info) {
   if (IsForm(info)) {
     entry.form = true;
     entry.widget = CreateForm(hWnd, info);
-  } else if (info.parent != 0) {
+  } else if ((info.style & WS_CHILD) && info.parent != 0) {
     if (QWidget* parent = Widget(info.parent)) entry.widget = CreateChild(hWnd, info, parent);
   }
   windows_[hWnd] = entry;

@@ -183,15 +183,21 @@ TEST(MainWindowLayout, FormTableAndLayoutNameTheSameComponentsAndHandlers) {
 TEST(MainWindowLayout, IconAndVersionResourcesAreEmbedded) {
   HMODULE module = GetModuleHandleA(nullptr);
   HICON icon = LoadIconA(module, "MAINICON");
-  EXPECT_NE(icon, 0u);
-  EXPECT_EQ(LoadIconA(module, "NOSUCHICON"), 0u);
+  EXPECT_NE(icon, nullptr);
+  EXPECT_EQ(LoadIconA(module, "NOSUCHICON"), nullptr);
   HRSRC version = FindResourceA(module, MAKEINTRESOURCEA(1), RT_VERSION);
-  ASSERT_NE(version, 0u);
+  ASSERT_NE(version, nullptr);
   std::string text(static_cast<const char*>(LockResource(LoadResource(module, version))),
                    SizeofResource(module, version));
-  EXPECT_NE(text.find("ProductName=Tovik"), std::string::npos);
-  EXPECT_NE(text.find("ProductVersion="), std::string::npos);
-  EXPECT_NE(text.find("LegalCopyright="), std::string::npos);
+  // Text in the stand-in's resource, UTF-16 in a Windows VS_VERSIONINFO.
+  const auto holds = [&text](const std::string& ascii) {
+    std::string utf16;
+    for (char c : ascii) utf16 += std::string{c, '\0'};
+    return text.find(ascii) != std::string::npos || text.find(utf16) != std::string::npos;
+  };
+  for (const char* item :
+       {"ProductName", "Tovik", "ProductVersion", "1.0.0", "LegalCopyright", "Dunmere Inc."})
+    EXPECT_TRUE(holds(item)) << item;
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_F(MainWindowTest, FirstStartCreatesTheFileWithTheDefault) {
   EXPECT_STREQ(icon.szTip, "Tovik will reboot soon...");
   EXPECT_EQ(icon.uCallbackMessage, 10124u);
   EXPECT_EQ(icon.uID, 1u);
-  EXPECT_NE(icon.hIcon, 0u);
+  EXPECT_NE(icon.hIcon, nullptr);
 }
 
 TEST_F(MainWindowTest, StoredTimeIsShownAndTheFieldsKeepTheirStoredTexts) {

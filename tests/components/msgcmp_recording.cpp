@@ -95,7 +95,7 @@ void InstallOtherParty(HWND window, const std::string& name, std::function<void(
   const int slot = otherPartiesUsed++;
   otherParties[slot] = OtherParty{window, name, nullptr, std::move(before)};
   otherParties[slot].replaced = reinterpret_cast<WNDPROC>(
-      SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(kOtherProcs[slot])));
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(kOtherProcs[slot])));
 }
 
 TRecorder::TRecorder(TComponent* owner, std::string name)
@@ -139,7 +139,7 @@ TRecorder* MsgCmpFixture::NewRecorder(const std::string& name, TComponent* owner
 }
 
 WNDPROC MsgCmpFixture::ProcOf(HWND window) {
-  return reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_WNDPROC));
+  return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
 }
 
 std::vector<int> MsgCmpFixture::RecordsOf(HWND window) {

@@ -216,7 +216,7 @@ TEST_F(MsgCmpFixture, HookOverAnotherPartyRecordsItsProcedure) {
 
 TEST_F(MsgCmpFixture, WindowRunningTheHookWithoutARecordGetsNothingAndNeverLoops) {
   HWND w = CreateRecordingWindow("W");
-  SetWindowLongA(w, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&MsgCmpWndProc));
+  SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MsgCmpWndProc));
   EXPECT_EQ(SendMessageA(w, kPing, 0, 0), 0);
   EXPECT_EQ(Log(), Events{});
 
@@ -261,7 +261,7 @@ TEST_F(MsgCmpFixture, LaterWindowWithTheSameHandleIgnoresTheEarlierRecords) {
   InstallOtherParty(w, "Old");  // the earlier window's own procedure
   a->SetHandle(w);
   MsgCmpList->WindowGone(w);
-  SetWindowLongA(w, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingWndProc));
+  SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingWndProc));
 
   b->SetHandle(w);
   c->SetHandle(w);
@@ -272,10 +272,10 @@ TEST_F(MsgCmpFixture, LaterWindowWithTheSameHandleIgnoresTheEarlierRecords) {
 
 TEST_F(MsgCmpFixture, HookOfAHandleThatNamesNoWindowChangesNothing) {
   TRecorder* a = NewRecorder("A");
-  a->SetHandle(0x7FFF0000);
+  a->SetHandle((HWND)(INT_PTR)0x7FFF0000);
   ASSERT_EQ(MsgCmpList->Count(), 1);
   EXPECT_EQ(MsgCmpList->Hook(0)->Component, a);
-  EXPECT_EQ(MsgCmpWndProc(0x7FFF0000, kPing, 0, 0), 0);
+  EXPECT_EQ(MsgCmpWndProc((HWND)(INT_PTR)0x7FFF0000, kPing, 0, 0), 0);
   EXPECT_EQ(Log(), Events{});
 }
 

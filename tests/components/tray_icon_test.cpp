@@ -92,7 +92,7 @@ TEST_F(TrayTest, AddFillsTheWholeRecord) {
   EXPECT_EQ(data.uCallbackMessage, WM_TRAYICON);
   EXPECT_EQ(data.uCallbackMessage, 0x278Cu);
   EXPECT_EQ(data.hIcon, LoadTestIcon(kTestIcon));
-  EXPECT_NE(data.hIcon, 0u);
+  EXPECT_NE(data.hIcon, nullptr);
   EXPECT_EQ(TipOf(Calls()[0]), "Reboot soon");
   EXPECT_TRUE(backend_->icons.count({form_->Handle(), 1u}));
 }
@@ -181,7 +181,7 @@ TEST_F(TrayTest, IconHoldingAnImageWins) {
   tray->SetActive(true);
   ASSERT_EQ(Calls().size(), 1u);
   const HICON shown = tray->Icon()->Handle();
-  EXPECT_NE(shown, 0u);
+  EXPECT_NE(shown, nullptr);
   EXPECT_NE(shown, image->Handle());  // the tray keeps its own copy
   EXPECT_EQ(Calls()[0].data.hIcon, shown);
 
@@ -278,7 +278,7 @@ TEST_F(TrayTest, HandleThatBecomesUnresolvableModifiesWithZero) {
   names.Add("NOSUCHICON");
   tray->SetIconResources(&names);
   ASSERT_EQ(Messages(Calls()), (std::vector<DWORD>{NIM_ADD, NIM_MODIFY}));
-  EXPECT_EQ(Calls()[1].data.hIcon, 0u);
+  EXPECT_EQ(Calls()[1].data.hIcon, nullptr);
   EXPECT_FALSE(tray->GetActive());
   tray->SetTip("ignored");  // not active: nothing is sent
   EXPECT_EQ(Calls().size(), 2u);
@@ -374,7 +374,7 @@ TEST_F(TrayTest, DesignModeMakesNoShellCall) {
 
   EXPECT_TRUE(Calls().empty());
   EXPECT_FALSE(form_->HandleAllocated());  // nothing asked for the form's window
-  EXPECT_EQ(backend_->foreground, 0u);
+  EXPECT_EQ(backend_->foreground, nullptr);
   EXPECT_TRUE(backend_->menus.empty());
 }
 

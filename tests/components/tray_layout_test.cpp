@@ -146,7 +146,7 @@ TEST_F(TrayLayoutTest, StoredPropertiesDecideWhatLoadedShows) {
     EXPECT_EQ(Calls().size(), c.added ? 1u : 0u);
     if (c.added) {
       EXPECT_EQ(Calls()[0].message, NIM_ADD);
-      EXPECT_NE(Calls()[0].data.hIcon, 0u);
+      EXPECT_NE(Calls()[0].data.hIcon, nullptr);
     }
     EXPECT_EQ(Tray()->GetActive(), c.added);
     EXPECT_EQ(Tray()->GetTip(), c.tip);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -72,6 +73,26 @@ TEST_F(TIniFileTest, ReportsAFailedWriteWithThePath) {
       EXPECT_NE(dynamic_cast<const EIniFileException*>(&e), nullptr);
       EXPECT_EQ(e.Message(), "Unable to write to " + path);
     }
+  }
+}
+
+// Windows' own profile functions write a line break as it is; the refusal is
+// TIniFile's, so both editions have it.
+TEST_F(TIniFileTest, RefusesALineBreakAndLeavesTheFile) {
+  const std::string before = "[Defaults]\r\nTime=6:00:00 AM\r\n";
+  std::ofstream(path_, std::ios::binary) << before;
+  TIniFile ini(path_);
+  for (const char* value : {"7:30:00 PM\r\nInjected=1", "7\n", "\r"}) {
+    EXPECT_THROW(ini.WriteString("Defaults", "Time", value), EIniFileException) << value;
+    EXPECT_THROW(ini.WriteString("Defaults", value, "1"), EIniFileException) << value;
+    EXPECT_THROW(ini.WriteString(value, "Time", "1"), EIniFileException) << value;
+  }
+  std::ifstream in(path_, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+  try {
+    ini.WriteString("Defaults", "Time", "1\n");
+  } catch (const EIniFileException& error) {
+    EXPECT_EQ(error.Message(), "Unable to write to " + path_);
   }
 }
 

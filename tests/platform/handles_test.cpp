@@ -8,7 +8,8 @@ namespace {
 
 TEST_F(PlatformTest, HandlesOfEveryKindAreDistinctAndNeverReused) {
   std::set<std::uint32_t> seen;
-  const auto fresh = [&](std::uint32_t handle) {
+  const auto fresh = [&](auto h) {
+    const std::uint32_t handle = h.Value();
     EXPECT_NE(handle, 0u);
     EXPECT_TRUE(seen.insert(handle).second) << "handle " << handle << " came back";
   };
@@ -42,7 +43,7 @@ TEST_F(PlatformTest, HandlesOfEveryKindAreDistinctAndNeverReused) {
       return &wc;
     }()));
   }
-  EXPECT_FALSE(seen.count(GetModuleHandleA(nullptr)));
+  EXPECT_FALSE(seen.count(GetModuleHandleA(nullptr).Value()));
 }
 
 TEST_F(PlatformTest, StaleHandlesAreRejected) {
@@ -55,7 +56,7 @@ TEST_F(PlatformTest, StaleHandlesAreRejected) {
   EXPECT_FALSE(AppendMenuA(menu, MF_STRING, 1, "&Exit"));
   EXPECT_FALSE(TrackPopupMenu(menu, 0, 0, 0, 0, 0, nullptr));
   EXPECT_FALSE(DestroyMenu(menu));
-  EXPECT_FALSE(DestroyIcon(hWnd)) << "a window handle is no icon";
+  EXPECT_FALSE(DestroyIcon(HICON(hWnd.Value()))) << "a window handle is no icon";
 }
 
 }  // namespace

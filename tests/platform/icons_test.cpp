@@ -71,7 +71,7 @@ class Icons : public PlatformTest {
 TEST_F(Icons, RegisteredPictureGivesItsPixelsToTheBackend) {
   for (const char* name : {"TESTICON", "CrlfIcon"}) {
     const HICON icon = LoadIconA(instance, name);
-    ASSERT_NE(icon, 0u) << name;
+    ASSERT_NE(icon, nullptr) << name;
     const platform::IconImage* image = backend->IconImageOf(icon);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->width, 32);
@@ -91,17 +91,17 @@ TEST_F(Icons, TheSameNameGivesTheSameSharedIcon) {
   EXPECT_TRUE(DestroyIcon(icon));
   EXPECT_NE(backend->IconImageOf(icon), nullptr) << "a shared icon is never destroyed";
   const HICON numbered = LoadIconA(instance, MAKEINTRESOURCEA(7));
-  EXPECT_NE(numbered, 0u);
+  EXPECT_NE(numbered, nullptr);
   EXPECT_EQ(LoadIconA(instance, "#7"), numbered);
 }
 
 TEST_F(Icons, UnknownNamesAndBadPicturesGiveNoIcon) {
   for (const char* name :
        {"NOSUCHICON", "SHORTICON", "LONGICON", "WIDEICON", "BADCHARICON", "TESTDATA"}) {
-    EXPECT_EQ(LoadIconA(instance, name), 0u) << name;
+    EXPECT_EQ(LoadIconA(instance, name), nullptr) << name;
   }
-  EXPECT_EQ(LoadIconA(instance, MAKEINTRESOURCEA(8)), 0u);
-  EXPECT_EQ(LoadIconA(0, "TESTICON"), 0u) << "hInstance 0 means the system's icons";
+  EXPECT_EQ(LoadIconA(instance, MAKEINTRESOURCEA(8)), nullptr);
+  EXPECT_EQ(LoadIconA(0, "TESTICON"), nullptr) << "hInstance 0 means the system's icons";
 }
 
 TEST_F(Icons, AGroupCarriesItsDrawingsForPanelSizes) {
@@ -142,35 +142,35 @@ TEST_F(Icons, CreateIconFollowsTheWindowsMaskRules) {
   const BYTE andBits[] = {0b10000000, 0, 0b01000000, 0};
   const BYTE xorBits[] = {0b00000000, 0, 0b11000000, 0};
   const HICON icon = CreateIcon(instance, 2, 2, 1, 1, andBits, xorBits);
-  ASSERT_NE(icon, 0u);
+  ASSERT_NE(icon, nullptr);
   const platform::IconImage* image = backend->IconImageOf(icon);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->argb, (std::vector<std::uint32_t>{kClear, kBlack, kWhite, kBlack}));
 
   const HICON copy = CopyIcon(icon);
-  ASSERT_NE(copy, 0u);
+  ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, icon);
   EXPECT_TRUE(DestroyIcon(icon));
   EXPECT_EQ(backend->IconImageOf(icon), nullptr);
   ASSERT_NE(backend->IconImageOf(copy), nullptr);
   EXPECT_EQ(backend->IconImageOf(copy)->argb[2], kWhite);
   EXPECT_FALSE(DestroyIcon(icon));
-  EXPECT_EQ(CreateIcon(instance, 2, 2, 1, 4, andBits, xorBits), 0u) << "monochrome only";
+  EXPECT_EQ(CreateIcon(instance, 2, 2, 1, 4, andBits, xorBits), nullptr) << "monochrome only";
 }
 
 TEST_F(Icons, ResourcesAreFoundByNameOrIdWithoutRegardToCase) {
   const HRSRC data = FindResourceA(instance, "TestData", RT_RCDATA);
-  ASSERT_NE(data, 0u);
+  ASSERT_NE(data, nullptr);
   EXPECT_EQ(SizeofResource(instance, data), 12u);
   const auto* bytes = static_cast<const char*>(LockResource(LoadResource(instance, data)));
   ASSERT_NE(bytes, nullptr);
   EXPECT_EQ(std::string(bytes, 12), "layout bytes");
   EXPECT_EQ(FindResourceA(0, "testdata", RT_RCDATA), data) << "module 0 is the executable";
 
-  EXPECT_NE(FindResourceA(instance, MAKEINTRESOURCEA(7), RT_GROUP_ICON), 0u);
-  EXPECT_EQ(FindResourceA(instance, "TESTDATA", RT_GROUP_ICON), 0u) << "the type must match";
+  EXPECT_NE(FindResourceA(instance, MAKEINTRESOURCEA(7), RT_GROUP_ICON), nullptr);
+  EXPECT_EQ(FindResourceA(instance, "TESTDATA", RT_GROUP_ICON), nullptr) << "the type must match";
   EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
-  EXPECT_EQ(FindResourceA(instance, "NOSUCH", RT_RCDATA), 0u);
+  EXPECT_EQ(FindResourceA(instance, "NOSUCH", RT_RCDATA), nullptr);
   EXPECT_EQ(LockResource(LoadResource(instance, 0)), nullptr);
 }
 

@@ -72,7 +72,7 @@ TEST_F(PlatformTest, FiltersSelectByWindowAndMessageRange) {
   ASSERT_TRUE(PeekMessageA(&msg, b, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, WM_USER + 5);
   ASSERT_TRUE(PeekMessageA(&msg, 0, WM_USER + 9, WM_USER + 9, PM_REMOVE));
-  EXPECT_EQ(msg.hwnd, 0u);
+  EXPECT_EQ(msg.hwnd, nullptr);
   ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.hwnd, a);
 }

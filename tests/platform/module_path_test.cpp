@@ -54,7 +54,8 @@ TEST_F(ModulePath, WithoutTheSeamItIsTheRunningExecutable) {
   const DWORD n = GetModuleFileNameA(GetModuleHandleA(nullptr), buffer, sizeof buffer);
   EXPECT_EQ(n, std::strlen(expected));
   EXPECT_STREQ(buffer, expected);
-  EXPECT_EQ(GetModuleFileNameA(GetModuleHandleA(nullptr) + 1, buffer, sizeof buffer), 0u)
+  EXPECT_EQ(
+      GetModuleFileNameA(HMODULE(GetModuleHandleA(nullptr).Value() + 1), buffer, sizeof buffer), 0u)
       << "no other module";
 }
 

@@ -21,7 +21,7 @@ NOTIFYICONDATAA IconRecord(HWND hWnd, UINT flags, const char* tip) {
   data.uID = 3;
   data.uFlags = flags;
   data.uCallbackMessage = kTrayMessage;
-  data.hIcon = 77;
+  data.hIcon = HICON(77);
   std::strncpy(data.szTip, tip, sizeof data.szTip - 1);
   return data;
 }
@@ -38,7 +38,7 @@ TEST_F(PlatformTest, ShellIconsAreRecordedAndModifiedFieldByField) {
   EXPECT_TRUE(Shell_NotifyIconA(NIM_MODIFY, &tipOnly));
   const NOTIFYICONDATAA& shown = backend->icons.at({hWnd, 3});
   EXPECT_STREQ(shown.szTip, "new tip");
-  EXPECT_EQ(shown.hIcon, 77u) << "not named by the flags: unchanged";
+  EXPECT_EQ(shown.hIcon, HICON(77)) << "not named by the flags: unchanged";
 
   EXPECT_TRUE(Shell_NotifyIconA(NIM_DELETE, &data));
   EXPECT_FALSE(Shell_NotifyIconA(NIM_DELETE, &data));

@@ -67,7 +67,7 @@ TEST_P(SessionEndSignal, AsksEveryTopLevelWindowInCreationOrderThenEndsTheSessio
   const HWND first = CreateTestWindow();
   const HWND child = CreateTestWindow(WS_CHILD, first, 1);
   const HWND second = CreateTestWindow(WS_POPUP);
-  ASSERT_NE(child, 0u);
+  ASSERT_NE(child, nullptr);
 
   ASSERT_EQ(std::raise(GetParam()), 0);
   MSG msg;

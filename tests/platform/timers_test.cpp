@@ -102,7 +102,8 @@ TEST_F(PlatformTest, SetTimerFailsWhenNoTimerIsAvailable) {
   EXPECT_EQ(SetTimer(0, 0, 1000, nullptr), 0u);
   platform::SetAvailableTimers(-1);
   EXPECT_NE(SetTimer(hWnd, 1, 1000, nullptr), 0u);
-  EXPECT_EQ(SetTimer(CreateTestWindow() + 1000, 1, 1000, nullptr), 0u) << "not a window";
+  EXPECT_EQ(SetTimer(HWND(CreateTestWindow().Value() + 1000), 1, 1000, nullptr), 0u)
+      << "not a window";
 }
 
 std::vector<std::pair<HWND, UINT_PTR>> procCalls;

@@ -35,7 +35,7 @@ TEST_F(PlatformTest, ChildIsVisibleOnlyWhileItsParentIs) {
   const HWND parent = CreateTestWindow();
   const HWND child = CreateTestWindow(WS_CHILD | WS_VISIBLE, parent, 1);
   EXPECT_EQ(GetParent(child), parent);
-  EXPECT_EQ(GetParent(parent), 0u);
+  EXPECT_EQ(GetParent(parent), nullptr);
   EXPECT_FALSE(IsWindowVisible(child));
   ShowWindow(parent, SW_SHOW);
   EXPECT_TRUE(IsWindowVisible(child));
@@ -69,21 +69,21 @@ TEST_F(PlatformTest, FocusMovesWithKillFocusThenSetFocus) {
   const HWND form = CreateTestWindow();
   const HWND first = CreateTestWindow(WS_CHILD, form, 1);
   const HWND second = CreateTestWindow(WS_CHILD, form, 2);
-  EXPECT_EQ(SetFocus(first), 0u);
+  EXPECT_EQ(SetFocus(first), nullptr);
   log.clear();
   EXPECT_EQ(SetFocus(second), first);
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].hwnd, first);
   EXPECT_EQ(log[0].msg, WM_KILLFOCUS);
-  EXPECT_EQ(log[0].wParam, second);
+  EXPECT_EQ(log[0].wParam, (WPARAM)second);
   EXPECT_EQ(log[1].hwnd, second);
   EXPECT_EQ(log[1].msg, WM_SETFOCUS);
-  EXPECT_EQ(log[1].wParam, first);
+  EXPECT_EQ(log[1].wParam, (WPARAM)first);
   EXPECT_EQ(GetFocus(), second);
   EXPECT_EQ(backend->focus, second);
 
   DestroyWindow(form);
-  EXPECT_EQ(GetFocus(), 0u) << "focus goes with the window";
+  EXPECT_EQ(GetFocus(), nullptr) << "focus goes with the window";
 }
 
 TEST_F(PlatformTest, ForegroundAndEnabledStateReachTheBackend) {
@@ -105,10 +105,10 @@ TEST_F(PlatformTest, TextIsMeasuredInTheWindowsFontAtTheBackendsDpi) {
   LOGFONTA font{};
   font.lfHeight = -20;
   const HFONT hFont = CreateFontIndirectA(&font);
-  SendMessageA(label, WM_SETFONT, hFont, 0);
+  SendMessageA(label, WM_SETFONT, (WPARAM)hFont, 0);
 
   const HDC dc = GetDC(label);
-  ASSERT_NE(dc, 0u);
+  ASSERT_NE(dc, nullptr);
   EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 120);
   SIZE size{};
   ASSERT_TRUE(GetTextExtentPoint32A(dc, "06:00:00", 5, &size));

@@ -29,7 +29,7 @@ TEST_F(PlatformTest, CreateSendsNcCreateThenCreateWithTheCreateStruct) {
   };
   const HWND hWnd = CreateWindowExA(WS_EX_TOOLWINDOW, "testwindow", "Caption", WS_POPUP, 1, 2, 30,
                                     40, 0, 0, GetModuleHandleA(nullptr), &param);
-  ASSERT_NE(hWnd, 0u);
+  ASSERT_NE(hWnd, nullptr);
   EXPECT_THAT(MessagesOf(hWnd), ElementsAre(WM_NCCREATE, WM_CREATE));
   for (const CreateSeen* seen : {&nc, &create}) {
     ASSERT_TRUE(seen->seen);
@@ -47,15 +47,15 @@ TEST_F(PlatformTest, CreateSendsNcCreateThenCreateWithTheCreateStruct) {
 }
 
 TEST_F(PlatformTest, CreateFailsForUnknownClassOrRefusedCreation) {
-  EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 0, 0, 0, 0, 0, nullptr), 0u);
+  EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 0, 0, 0, 0, 0, nullptr), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
-  EXPECT_EQ(CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 0, 0, 0, 0, 0, nullptr), 0u);
+  EXPECT_EQ(CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 0, 0, 0, 0, 0, nullptr), nullptr);
 
   handler = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
     if (msg == WM_CREATE) return -1;
     return std::nullopt;
   };
-  EXPECT_EQ(CreateTestWindow(), 0u);
+  EXPECT_EQ(CreateTestWindow(), nullptr);
   ASSERT_FALSE(log.empty());
   const HWND refused = log.front().hwnd;
   EXPECT_THAT(MessagesOf(refused), ElementsAre(WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY));
@@ -67,7 +67,7 @@ TEST_F(PlatformTest, DestroyReachesTheWindowThenItsChildrenAndInvalidatesThem) {
   const HWND parent = CreateTestWindow(WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
   const HWND child = CreateTestWindow(WS_CHILD | WS_VISIBLE, parent, 7);
   const HWND grandchild = CreateTestWindow(WS_CHILD, child, 8);
-  ASSERT_NE(grandchild, 0u);
+  ASSERT_NE(grandchild, nullptr);
   SetTimer(parent, 1, 1000, nullptr);
   log.clear();
 
@@ -118,11 +118,11 @@ TEST_F(PlatformTest, ReplacedProcedureRunsFirstAndChainsToThePreviousOne) {
     calls.push_back("window");
     return static_cast<LRESULT>(wParam * 10);
   };
-  const LONG_PTR original = GetWindowLongA(hWnd, GWL_WNDPROC);
+  const LONG_PTR original = GetWindowLongPtrA(hWnd, GWLP_WNDPROC);
   previousProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongA(hWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&HookProc)));
+      SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HookProc)));
   EXPECT_EQ(reinterpret_cast<LONG_PTR>(previousProc), original);
-  EXPECT_EQ(GetWindowLongA(hWnd, GWL_WNDPROC), reinterpret_cast<LONG_PTR>(&HookProc));
+  EXPECT_EQ(GetWindowLongPtrA(hWnd, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&HookProc));
 
   EXPECT_EQ(SendMessageA(hWnd, WM_USER, 4, 0), 41);
   EXPECT_EQ(calls, (std::vector<std::string>{"hook", "window"}));
@@ -136,21 +136,30 @@ TEST_F(PlatformTest, ReplacedProcedureRunsFirstAndChainsToThePreviousOne) {
 }
 
 TEST_F(PlatformTest, WindowLongsArePointerSizedAndReturnThePreviousValue) {
-  const HWND hWnd = CreateTestWindow(WS_CHILD, CreateTestWindow(), 42);
+  const HWND owner = CreateTestWindow();
+  const HWND hWnd = CreateTestWindow(WS_CHILD, owner, 42);
   int object = 0;
   const auto pointer = reinterpret_cast<LONG_PTR>(&object);
-  EXPECT_EQ(SetWindowLongA(hWnd, GWL_USERDATA, pointer), 0);
-  EXPECT_EQ(SetWindowLongA(hWnd, GWL_USERDATA, 5), pointer);
-  EXPECT_EQ(GetWindowLongA(hWnd, GWL_USERDATA), 5);
+  EXPECT_EQ(SetWindowLongPtrA(hWnd, GWLP_USERDATA, pointer), 0);
+  EXPECT_EQ(SetWindowLongPtrA(hWnd, GWLP_USERDATA, 5), pointer);
+  EXPECT_EQ(GetWindowLongPtrA(hWnd, GWLP_USERDATA), 5);
   EXPECT_EQ(GetWindowLongA(hWnd, GWL_ID), 42);
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(hWnd, GWL_STYLE)), WS_CHILD);
   EXPECT_EQ(SetWindowLongA(hWnd, GWL_ID, 43), 42);
-  EXPECT_EQ(GetWindowLongA(hWnd, GWL_ID), 43);
+  EXPECT_EQ(GetWindowLongPtrA(hWnd, GWLP_ID), 43);
+  EXPECT_EQ(GetWindowLongPtrA(hWnd, GWLP_HWNDPARENT), static_cast<LONG_PTR>(owner.Value()));
+
+  // As on 64-bit Windows: the 32-bit form refuses what holds a pointer and cuts
+  // the rest to 32 bits.
+  EXPECT_EQ(GetWindowLongA(hWnd, GWLP_WNDPROC), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
+  SetWindowLongPtrA(hWnd, GWLP_USERDATA, (LONG_PTR{1} << 40) | 7);
+  EXPECT_EQ(GetWindowLongA(hWnd, GWLP_USERDATA), 7);
 
   EXPECT_EQ(GetWindowLongA(hWnd, 12345), 0);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
   DestroyWindow(hWnd);
-  EXPECT_EQ(SetWindowLongA(hWnd, GWL_USERDATA, 1), 0);
+  EXPECT_EQ(SetWindowLongPtrA(hWnd, GWLP_USERDATA, 1), 0);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
   EXPECT_EQ(SendMessageA(hWnd, WM_USER, 0, 0), 0);
 }
@@ -171,7 +180,7 @@ TEST_F(PlatformTest, DefWindowProcKeepsTextAndFont) {
   LOGFONTA font{};
   font.lfHeight = -15;
   const HFONT hFont = CreateFontIndirectA(&font);
-  SendMessageA(hWnd, WM_SETFONT, hFont, 0);
+  SendMessageA(hWnd, WM_SETFONT, (WPARAM)hFont, 0);
   EXPECT_EQ(static_cast<HFONT>(SendMessageA(hWnd, WM_GETFONT, 0, 0)), hFont);
   EXPECT_EQ(backend->windows.at(hWnd).font.lfHeight, -15);
 }
@@ -199,7 +208,7 @@ TEST_F(PlatformTest, PredefinedControlClassesExistAndKeepText) {
     EXPECT_EQ(wc.lpfnWndProc, &DefWindowProcA);
     const HWND control = CreateWindowExA(0, name, "text", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, form,
                                          static_cast<HMENU>(3), 0, nullptr);
-    ASSERT_NE(control, 0u);
+    ASSERT_NE(control, nullptr);
     SetWindowTextA(control, "changed");
     char buffer[16];
     GetWindowTextA(control, buffer, sizeof buffer);

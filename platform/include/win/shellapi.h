@@ -22,6 +22,8 @@ struct NOTIFYICONDATAA {
   CHAR szTip[64];
 };
 static_assert(sizeof(NOTIFYICONDATAA) == 88, "NOTIFYICONDATAA keeps its 88-byte layout");
+// The size that names the first layout (Windows' record has grown since).
+constexpr DWORD NOTIFYICONDATAA_V1_SIZE = sizeof(NOTIFYICONDATAA);
 
 // The shell calls back with uCallbackMessage posted to hWnd, wParam = uID and
 // lParam = the mouse message.

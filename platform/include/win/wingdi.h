@@ -27,6 +27,14 @@ struct LOGFONTA {
   CHAR lfFaceName[LF_FACESIZE];
 };
 
+inline constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+  return static_cast<COLORREF>(r | (g << 8) | (b << 16));
+}
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
 HFONT CreateFontIndirectA(const LOGFONTA* font);
-BOOL DeleteObject(HFONT object);
+HBRUSH CreateSolidBrush(COLORREF color);
+// The previous background colour, CLR_INVALID for a bad device context.
+COLORREF SetBkColor(HDC hdc, COLORREF color);
+BOOL DeleteObject(HGDIOBJ object);
 int GetDeviceCaps(HDC hdc, int index);

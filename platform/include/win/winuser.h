@@ -19,6 +19,7 @@ constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_GETTEXT = 0x000D;
 constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_QUERYENDSESSION = 0x0011;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
@@ -35,6 +36,9 @@ constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_CTLCOLOREDIT = 0x0133;
+constexpr UINT WM_CTLCOLORBTN = 0x0135;
+constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
@@ -45,6 +49,11 @@ constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_USER = 0x0400;
+
+// Dialog messages: DM_GETDEFID answers MAKELRESULT(id, DC_HASDEFID) for a
+// default push button, 0 for none.
+constexpr UINT DM_GETDEFID = WM_USER + 0;
+constexpr WORD DC_HASDEFID = 0x534B;
 
 // WM_SETICON's wParam.
 constexpr WPARAM ICON_SMALL = 0;
@@ -89,12 +98,18 @@ constexpr int SW_MINIMIZE = 6;
 constexpr int SW_SHOWNA = 8;
 constexpr int SW_RESTORE = 9;
 
-// Window longs. GWL_WNDPROC and GWL_USERDATA carry pointers here (see windef.h).
-constexpr int GWL_WNDPROC = -4;
+// Window longs. The 32-bit ones (GetWindowLongA) hold styles and the id; what
+// holds a pointer goes through the pointer-sized ones (GetWindowLongPtrA). As on
+// 64-bit Windows, GWL_WNDPROC and GWL_USERDATA do not exist: a LONG would cut
+// the pointer.
 constexpr int GWL_ID = -12;
 constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
-constexpr int GWL_USERDATA = -21;
+constexpr int GWLP_WNDPROC = -4;
+constexpr int GWLP_HINSTANCE = -6;
+constexpr int GWLP_HWNDPARENT = -8;
+constexpr int GWLP_ID = -12;
+constexpr int GWLP_USERDATA = -21;
 
 // PeekMessage options.
 constexpr UINT PM_NOREMOVE = 0x0000;
@@ -116,6 +131,12 @@ constexpr UINT MF_DISABLED = 0x0002;
 constexpr UINT MF_SEPARATOR = 0x0800;
 constexpr UINT TPM_LEFTALIGN = 0x0000;
 constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+
+// System colours (GetSysColor, GetSysColorBrush).
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWTEXT = 8;
+constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_BTNTEXT = 18;
 
 // System metrics.
 constexpr int SM_CXSCREEN = 0;
@@ -174,7 +195,7 @@ struct CREATESTRUCTA {
 
 // Classes and windows. The predefined classes EDIT, BUTTON and STATIC exist from
 // the start; their procedures keep the window's text and forward clicks.
-BOOL RegisterClassA(const WNDCLASSA* wc);
+ATOM RegisterClassA(const WNDCLASSA* wc);  // 0 on failure
 BOOL GetClassInfoA(HINSTANCE hInstance, LPCSTR className, WNDCLASSA* wc);
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menuOrId, HINSTANCE hInstance,
@@ -197,9 +218,13 @@ HWND SetFocus(HWND hWnd);
 HWND GetFocus();
 BOOL EnableWindow(HWND hWnd, BOOL enable);
 
-// Window longs are pointer-sized (windef.h says why).
-LONG_PTR GetWindowLongA(HWND hWnd, int index);
-LONG_PTR SetWindowLongA(HWND hWnd, int index, LONG_PTR newLong);
+// GetWindowLongA gives the low 32 bits of a window long and refuses
+// GWLP_WNDPROC, GWLP_HINSTANCE and GWLP_HWNDPARENT (ERROR_INVALID_INDEX), as on
+// 64-bit Windows; the Ptr forms carry the whole value.
+LONG GetWindowLongA(HWND hWnd, int index);
+LONG SetWindowLongA(HWND hWnd, int index, LONG newLong);
+LONG_PTR GetWindowLongPtrA(HWND hWnd, int index);
+LONG_PTR SetWindowLongPtrA(HWND hWnd, int index, LONG_PTR newLong);
 
 LRESULT CallWindowProcA(WNDPROC proc, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -239,6 +264,17 @@ HICON CopyIcon(HICON icon);
 BOOL DestroyIcon(HICON icon);
 
 BOOL GetCursorPos(LPPOINT point);
+
+// The system colours of the standard scheme, and a brush of each that belongs
+// to the system (never deleted). FillRect paints nothing here: the backend draws.
+DWORD GetSysColor(int index);
+HBRUSH GetSysColorBrush(int index);
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+
+// Keys reach the backend's controls directly (Tab, mnemonics and Enter are the
+// toolkit's), never the queue, so no queued message is a dialog message here:
+// FALSE, and the caller dispatches it.
+BOOL IsDialogMessageA(HWND hDlg, LPMSG msg);
 int GetSystemMetrics(int index);
 
 // Device context of a window, for measuring text in the window's font.

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Runs a Windows program of the build under Wine, for CTest (the cross-compiling
+# emulator) and the end-to-end tests. Everything shares one Wine prefix, one
+# wineserver (-p, kept running) and one Xvfb, kept in STATE (in the build tree),
+# so a test pays for a warm start only. Usage:
+#   wine-run.sh STATE PROGRAM.exe ARGS...   run it (set up what is missing first)
+#   wine-run.sh STATE --env                 print the environment to run Wine in
+#   wine-run.sh STATE --stop                end the wineserver and the Xvfb
+set -euo pipefail
+state=$(mkdir -p "$1" && cd "$1" && pwd)
+shift
+
+export WINEPREFIX="$state/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's ExitWindowsEx ends the Wine session only; no test may reach a real
+# system bus all the same.
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent
+unset WAYLAND_DISPLAY
+
+display_answers() {
+  [ -s "$state/display" ] && DISPLAY=":$(cat "$state/display")" xdpyinfo >/dev/null 2>&1
+}
+
+start_display() {
+  rm -f "$state/display"
+  setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp \
+    3>"$state/display" >"$state/xvfb.log" 2>&1 </dev/null 9>&- &
+  echo $! >"$state/xvfb.pid"
+  for _ in $(seq 100); do
+    display_answers && return 0
+    sleep 0.1
+  done
+  echo "wine-run: Xvfb did not start: $(cat "$state/xvfb.log")" >&2
+  return 1
+}
+
+setup() {
+  exec 9>"$state/lock"
+  flock 9
+  display_answers || start_display
+  export DISPLAY=":$(cat "$state/display")"
+  if [ ! -f "$state/prefix-ready" ]; then
+    rm -rf "$WINEPREFIX"
+    wineboot -i >"$state/wineboot.log" 2>&1
+    touch "$state/prefix-ready"
+  fi
+  # A second -p while one runs only reports that one is running (exit 2). A new
+  # server gets its service processes from a first program run with no stdio
+  # of ours: otherwise they would inherit the caller's output and keep it open
+  # (CTest waits for that to close) as long as the server lives.
+  if setsid wineserver -p </dev/null >/dev/null 2>&1 9>&-; then
+    wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
+  fi
+  flock -u 9
+}
+
+case "${1:-}" in
+  --stop)
+    exec 9>"$state/lock"
+    flock 9
+    wineserver -k 2>/dev/null || true
+    if [ -s "$state/xvfb.pid" ]; then kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true; fi
+    rm -f "$state/xvfb.pid" "$state/display"
+    ;;
+  --env)
+    setup
+    echo "export WINEPREFIX='$WINEPREFIX' WINEDEBUG='$WINEDEBUG' WINEDLLOVERRIDES='$WINEDLLOVERRIDES'"
+    echo "export DBUS_SYSTEM_BUS_ADDRESS='$DBUS_SYSTEM_BUS_ADDRESS' DISPLAY='$DISPLAY'"
+    ;;
+  *)
+    setup
+    exec wine "$@" 9>&-
+    ;;
+esac
