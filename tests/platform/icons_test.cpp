@@ -106,7 +106,7 @@ TEST_F(Icons, UnknownNamesAndBadPicturesGiveNoIcon) {
 
 TEST_F(Icons, AGroupCarriesItsDrawingsForPanelSizes) {
   const HICON icon = LoadIconA(instance, "sizedicon");
-  ASSERT_NE(icon, 0u);
+  ASSERT_NE(icon, nullptr);
   const platform::IconImage* image = backend->IconImageOf(icon);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->width, 32) << "the group's own picture stays what it is";
@@ -122,7 +122,7 @@ TEST_F(Icons, AGroupCarriesItsDrawingsForPanelSizes) {
   const platform::IconImage* plain = backend->IconImageOf(LoadIconA(instance, "TESTICON"));
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->smallSizes.size(), 0u) << "a 32-pixel drawing is no drawing for 16";
-  EXPECT_EQ(LoadIconA(instance, "SIZEDICON_16"), 0u) << "a drawing is no icon group";
+  EXPECT_EQ(LoadIconA(instance, "SIZEDICON_16"), nullptr) << "a drawing is no icon group";
 }
 
 TEST_F(Icons, TheProgramsIconHasItsPanelDrawings) {

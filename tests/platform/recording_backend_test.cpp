@@ -82,7 +82,7 @@ TEST_F(PlatformTest, ButtonClickReachesTheParentAsCommandAndTypingChangesTheText
                                     static_cast<HMENU>(12), 0, nullptr);
   EXPECT_EQ(backend->FindWindow("Set", platform::ControlKind::Button), button);
   EXPECT_EQ(backend->FindWindow("6", platform::ControlKind::Edit), edit);
-  EXPECT_EQ(backend->FindWindow("Set", platform::ControlKind::Edit), 0u);
+  EXPECT_EQ(backend->FindWindow("Set", platform::ControlKind::Edit), nullptr);
 
   backend->Type(edit, "7");
   char text[8];

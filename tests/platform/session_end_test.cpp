@@ -138,7 +138,7 @@ TEST_P(SessionEndWhileOpen, ClosesEveryOpenBoxAndMenu) {
   const OpenModalCase& c = GetParam();
   backend->holdBoxes = true;
   const HWND hWnd = CreateTestWindow();
-  ASSERT_NE(hWnd, 0u);
+  ASSERT_NE(hWnd, nullptr);
   int innerResult = -1;
   handler = [&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
     if (msg != WM_USER + 1) return std::nullopt;
