@@ -44,6 +44,13 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
+  # What the programs said is often the reason.
+  local log
+  for log in "$WORK"/*/stderr.log; do
+    [ -s "$log" ] || continue
+    echo "--- ${log#"$WORK"/}:" >&2
+    tail -n 20 "$log" >&2
+  done
   exit 1
 }
 
