@@ -14,6 +14,8 @@ packages=(
   # end-to-end tests under Xvfb with an XEmbed tray
   xvfb xauth xdotool x11-utils imagemagick trayer openbox wmctrl
   # real tray hosts (StatusNotifierItem, Wayland)
+  # GNOME Shell with the AppIndicator extension, and Plasma: the desktop hosts
+  gnome-shell gnome-shell-extension-appindicator plasma-workspace plasma-desktop kwin-x11
   # session managers and hostile conditions
   # Windows edition: cross compiler and Wine
   # package and its checks
