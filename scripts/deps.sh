@@ -14,8 +14,9 @@ packages=(
   # end-to-end tests under Xvfb with an XEmbed tray
   xvfb xauth xdotool x11-utils imagemagick trayer openbox wmctrl
   # real tray hosts (StatusNotifierItem, Wayland)
-  # GNOME Shell with the AppIndicator extension, and Plasma: the desktop hosts
-  gnome-shell gnome-shell-extension-appindicator plasma-workspace plasma-desktop kwin-x11
+  # GNOME Shell with the AppIndicator extension (gjs runs its notification
+  # service), and Plasma: the desktop hosts
+  gnome-shell gnome-shell-extension-appindicator gjs plasma-workspace plasma-desktop kwin-x11
   # session managers and hostile conditions
   # Windows edition: cross compiler and Wine
   # package and its checks

@@ -36,7 +36,7 @@ pass "the icon is in the top bar, its item with the tip"
 sleep 1
 form_gone "$TOVIK_PID" || fail "a window at start: $(windows_of "$TOVIK_PID")"
 gnome dclick "$x" "$y" >/dev/null
-wait_for $REACT form_shown "$TOVIK_PID" || fail "no window after a double click: $(windows_of "$TOVIK_PID")"
+wait_for $REACT form_settled "$TOVIK_PID" || fail "no window after a double click: $(windows_of "$TOVIK_PID")"
 sleep 1
 panel_icon_of "$TOVIK_PID" >/dev/null || fail "the icon left the top bar when the window opened: $(panel_icons)"
 pass "a double click on the icon opens the window; the icon stays"

@@ -195,6 +195,14 @@ form_shown() {
   read -r minimized showing _ < <(form_of "$1") && [ "$minimized $showing" = "false true" ]
 }
 
+# The form of process $1 shown and its mapping animation over: input during it
+# (the shell plays one as a window appears) may go astray.
+form_settled() {
+  form_shown "$1" || return 1
+  sleep 1
+  form_shown "$1"
+}
+
 form_minimized() {
   local minimized
   read -r minimized _ < <(form_of "$1") && [ "$minimized" = true ]
