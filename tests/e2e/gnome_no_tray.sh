@@ -4,6 +4,7 @@
 # Once the AppIndicator extension is turned on, the icon appears and the
 # window hides and opens from it as on any other desktop.
 SCENE_NEEDS="gnome-shell runuser"
+SCENE_USER=tvk-gnome
 source "$(dirname "$0")/lib/scene.sh"
 source "$(dirname "$0")/../lib/harness.sh"
 source "$(dirname "$0")/lib/desktop.sh"

@@ -3,6 +3,7 @@
 # hides it, and the right-button menu's "Exit" ends the program and removes the
 # icon. The extension shows no tips, so only the item's own tip is checked.
 SCENE_NEEDS="gnome-shell runuser"
+SCENE_USER=tvk-gnome
 source "$(dirname "$0")/lib/scene.sh"
 source "$(dirname "$0")/../lib/harness.sh"
 source "$(dirname "$0")/lib/desktop.sh"

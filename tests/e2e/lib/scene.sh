@@ -4,6 +4,7 @@
 # Source it first, before harness.sh; it runs the script again inside the scene
 # and, once that ends, ends whatever the scene left running and removes it.
 # Needs the commands named in $SCENE_NEEDS; without them the test is skipped.
+# $SCENE_USER names the throwaway user.
 
 if [ -z "${TOVIK_SCENE:-}" ]; then
   set -euo pipefail
@@ -37,7 +38,7 @@ if [ -z "${TOVIK_SCENE:-}" ]; then
   done
   run_as=()
   if [ "$(id -u)" -eq 0 ]; then
-    scene_user=${TOVIK_SCENE_USER:-tvk-gnome}
+    scene_user=${SCENE_USER:-tvk-gnome}
     # Tests running in parallel may race to create the user; one of them wins.
     id "$scene_user" >/dev/null 2>&1 ||
       useradd --system -M -d /nonexistent -s /usr/sbin/nologin "$scene_user" 2>/dev/null ||
