@@ -14,6 +14,7 @@ packages=(
   # end-to-end tests under Xvfb with an XEmbed tray
   xvfb xauth xdotool x11-utils imagemagick trayer openbox wmctrl
   # real tray hosts (StatusNotifierItem, Wayland)
+  xfce4-panel xfwm4 lxqt-panel sway waybar grim qt6-wayland wtype libwayland-dev jq
   # GNOME Shell with the AppIndicator extension (gjs runs its notification
   # service), and Plasma: the desktop hosts
   gnome-shell gnome-shell-extension-appindicator gjs plasma-workspace plasma-desktop kwin-x11

@@ -26,6 +26,8 @@ void FormWidget::resizeEvent(QResizeEvent* event) {
 void FormWidget::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && events_.stateChanged) events_.stateChanged();
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && events_.activated)
+    events_.activated();
 }
 
 }  // namespace platform::qt

@@ -13,6 +13,7 @@ class FormWidget : public QWidget {
     std::function<void()> closeRequested;
     std::function<void()> geometryChanged;
     std::function<void()> stateChanged;
+    std::function<void()> activated;
   };
 
   FormWidget(Qt::WindowFlags flags, Events events);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "qt_convert.h"
+#include "window_popup.h"
 
 namespace platform::qt {
 namespace {
@@ -64,6 +65,7 @@ QWidget* OpenPopupMenu(const std::vector<MenuEntry>& items, POINT at,
       },
       Qt::QueuedConnection);
 
+  if (parent != nullptr) HangFromWindow(menu, parent);
   menu->popup(Placement(menu, at));
   return menu;
 }

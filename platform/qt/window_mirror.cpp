@@ -88,6 +88,7 @@ QWidget* WindowMirror::CreateForm(HWND hWnd, const WindowInfo& info) {
   };
   events.geometryChanged = [this, hWnd] { FormGeometryChanged(hWnd); };
   events.stateChanged = [this, hWnd] { FormStateChanged(hWnd); };
+  events.activated = [this, hWnd] { FormActivated(hWnd); };
   auto* form = new FormWidget(FormFlags(info.style), std::move(events));
   form->setWindowTitle(ToQt(info.text));
   form->setEnabled(!(info.style & WS_DISABLED));
@@ -162,6 +163,7 @@ void WindowMirror::ShowForm(HWND hWnd, Entry& entry, int cmdShow) {
   QWidget* form = entry.widget;
   if (cmdShow == SW_HIDE && keepReachable_ && keepReachable_(hWnd)) {
     entry.hiddenIconic = true;
+    entry.minimisedAt = std::chrono::steady_clock::now();
     form->showMinimized();
     return;
   }
@@ -266,6 +268,18 @@ void WindowMirror::StopKeepingReachable() {
     // Otherwise the next show would bring it back minimised.
     entry.widget->setWindowState(entry.widget->windowState() & ~Qt::WindowMinimized);
   }
+}
+
+// A Wayland compositor restores a minimised window without telling the client;
+// its activation is the sign. (One that follows the minimising at once is the
+// window still taking its place in the minimising.)
+void WindowMirror::FormActivated(HWND hWnd) {
+  Entry* entry = Find(hWnd);
+  if (entry == nullptr || !entry->widget || !entry->hiddenIconic) return;
+  if (std::chrono::steady_clock::now() - entry->minimisedAt < std::chrono::milliseconds(500))
+    return;
+  entry->hiddenIconic = false;
+  if (restored_) restored_(hWnd);
 }
 
 void WindowMirror::TextSet(HWND hWnd, const std::string& text) {

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -56,6 +57,7 @@ class WindowMirror {
     bool form = false;          // a captioned top-level window
     bool iconic = false;        // as last known to the platform
     bool hiddenIconic = false;  // minimised in place of a hide
+    std::chrono::steady_clock::time_point minimisedAt;
   };
 
   QWidget* CreateForm(HWND hWnd, const WindowInfo& info);
@@ -63,6 +65,7 @@ class WindowMirror {
   void ShowForm(HWND hWnd, Entry& entry, int cmdShow);
   void FormGeometryChanged(HWND hWnd);
   void FormStateChanged(HWND hWnd);
+  void FormActivated(HWND hWnd);
   Entry* Find(HWND hWnd);
 
   HostLink& host_;

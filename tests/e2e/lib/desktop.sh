@@ -90,14 +90,28 @@ wm_running() {
 
 # openbox's own configuration, with a title bar that shows only the buttons the
 # program's window has (openbox draws a disabled maximize button otherwise), and
-# no iconify animation to wait out.
+# no iconify animation to wait out. An openbox that could not open the display
+# (seen under heavy parallel load, as with trayer) is started again, up to three times.
 start_openbox() {
   sed -e 's|<titleLayout>[A-Z]*</titleLayout>|<titleLayout>NLIC</titleLayout>|' \
     -e 's|<animateIconify>yes</animateIconify>|<animateIconify>no</animateIconify>|' \
     /etc/xdg/openbox/rc.xml >"$WORK/openbox-rc.xml"
-  openbox --sm-disable --config-file "$WORK/openbox-rc.xml" >"$WORK/openbox.log" 2>&1 &
-  PIDS+=($!)
-  wait_for 10 wm_running || fail "openbox did not start"
+  local attempt pid
+  for attempt in 1 2 3; do
+    openbox --sm-disable --config-file "$WORK/openbox-rc.xml" >"$WORK/openbox.log" 2>&1 &
+    pid=$!
+    PIDS+=("$pid")
+    wait_for 10 wm_up_or_gone "$pid" || true
+    wm_running && return 0
+    echo "openbox did not start on $DISPLAY (attempt $attempt): $(tail -3 "$WORK/openbox.log")" >&2
+    kill "$pid" 2>/dev/null || true
+    sleep 0.2
+  done
+  fail "openbox did not start"
+}
+
+wm_up_or_gone() {
+  wm_running || ! kill -0 "$1" 2>/dev/null
 }
 
 # The program with its wall clock at $2 (default 10:00:00, far from any stored time),
