@@ -22,7 +22,7 @@ start_gnome "$APPINDICATOR"
 dir=$(install_copy)
 started=$SECONDS
 start_tovik_gnome "$dir"
-wait_for $REACT panel_icon_of "$TOVIK_PID" >/dev/null || fail "no icon in the top bar: $(panel_icons)"
+wait_for $REACT panel_icon_of "$TOVIK_PID" >/dev/null || fail "no icon in the top bar: $(panel_icons) $(extension_warnings)"
 echo "icon shown $((SECONDS - started)) s after the start"
 read -r x y < <(panel_icon_of "$TOVIK_PID")
 key=$(panel_key_of "$TOVIK_PID")
@@ -36,10 +36,11 @@ pass "the icon is in the top bar, its item with the tip"
 
 sleep 1
 form_gone "$TOVIK_PID" || fail "a window at start: $(windows_of "$TOVIK_PID")"
+read -r x y < <(panel_icon_of "$TOVIK_PID")
 gnome dclick "$x" "$y" >/dev/null
-wait_for $REACT form_settled "$TOVIK_PID" || fail "no window after a double click: $(windows_of "$TOVIK_PID")"
+wait_for $REACT form_settled "$TOVIK_PID" || fail "no window after a double click at $x $y: $(windows_of "$TOVIK_PID"); icons $(panel_icons); menu $(menu_items_of "$TOVIK_PID")"
 sleep 1
-panel_icon_of "$TOVIK_PID" >/dev/null || fail "the icon left the top bar when the window opened: $(panel_icons)"
+panel_icon_of "$TOVIK_PID" >/dev/null || fail "the icon left the top bar when the window opened: $(panel_icons) $(extension_warnings)"
 pass "a double click on the icon opens the window; the icon stays"
 
 wait_for $REACT time_is "6:00:00 AM" || fail "settings file: $(cat "$dir/tovik.INI")"
@@ -63,7 +64,7 @@ read -r x y < <(panel_icon_of "$TOVIK_PID")
 gnome click "$x" "$y" 3 >/dev/null
 wait_for $REACT menu_shows "$TOVIK_PID" Exit || fail "the menu shows: $(menu_items_of "$TOVIK_PID")"
 read -r mx my < <(menu_item_at "$TOVIK_PID" Exit)
-gnome_screenshot gnome-menu $((x - 120)) 0 200 $((my + 30))
+gnome_screenshot gnome-menu $((x - 200)) 0 300 $((my + 40))
 gnome click "$mx" "$my" >/dev/null
 wait_exit $REACT "$TOVIK_PID"
 [ "$STOP_CODE" -eq 0 ] || fail "exit code $STOP_CODE after \"Exit\""

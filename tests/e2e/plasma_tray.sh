@@ -40,7 +40,9 @@ xdotool mousemove "$x" "$y"
 wait_for $REACT new_plasma_window >/dev/null || fail "no tip over the icon"
 tip_window=$(new_plasma_window)
 read -r tx ty tw th < <(geometry "$tip_window")
-screenshot plasma-tip "$tx" "$ty" "$tw" $((SCREEN_H - ty))
+echo "tip window at $tx $ty, $tw x $th"
+sleep 1
+screenshot plasma-tip $((x - 200)) $((ty - 10)) 300 $((SCREEN_H - ty + 10))
 pass "the icon is in the panel, with its tip"
 
 [ -z "$(mapped_named "^$FORM_NAME\$")" ] || fail "a window at start"

@@ -249,6 +249,11 @@ menu_item_at() {
     return Math.round(x + w / 2) + ' ' + Math.round(y + h / 2); })()"
 }
 
+# What the AppIndicator extension said about the items it could not show.
+extension_warnings() {
+  grep -A2 'AppIndicators-WARNING' "$WORK/shell.log" || true
+}
+
 # Titles of the notifications the shell holds.
 notifications() {
   gnome eval "Main.messageTray.getSources().flatMap(s => s.notifications.map(n => n.title))
