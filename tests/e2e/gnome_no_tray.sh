@@ -45,15 +45,15 @@ pass "the icon appears once the AppIndicator extension is turned on"
 
 click_form_of "$TOVIK_PID" $HIDE_BUTTON
 wait_for $REACT form_gone "$TOVIK_PID" || fail "\"&Hide\" with an icon left the window as $(form_of "$TOVIK_PID")"
-read -r x y < <(panel_icon_of "$TOVIK_PID")
+read -r x y < <(panel_icon_of "$TOVIK_PID") || fail "the icon is gone: $(panel_icons) $(extension_warnings)"
 gnome dclick "$x" "$y" >/dev/null
 wait_for $REACT form_settled "$TOVIK_PID" || fail "no window after a double click on the icon"
 pass "with the icon, \"&Hide\" hides the window and a double click on the icon opens it"
 
-read -r x y < <(panel_icon_of "$TOVIK_PID")
+read -r x y < <(panel_icon_of "$TOVIK_PID") || fail "the icon is gone: $(panel_icons) $(extension_warnings)"
 gnome click "$x" "$y" 3 >/dev/null
 wait_for $REACT menu_shows "$TOVIK_PID" Exit || fail "the menu shows: $(menu_items_of "$TOVIK_PID")"
-read -r mx my < <(menu_item_at "$TOVIK_PID" Exit)
+read -r mx my < <(menu_item_at "$TOVIK_PID" Exit) || fail "no \"Exit\" to click: $(menu_items_of "$TOVIK_PID")"
 gnome click "$mx" "$my" >/dev/null
 wait_exit $REACT "$TOVIK_PID"
 [ "$STOP_CODE" -eq 0 ] || fail "exit code $STOP_CODE after \"Exit\""

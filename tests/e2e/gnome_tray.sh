@@ -24,7 +24,7 @@ started=$SECONDS
 start_tovik_gnome "$dir"
 wait_for $REACT panel_icon_of "$TOVIK_PID" >/dev/null || fail "no icon in the top bar: $(panel_icons) $(extension_warnings)"
 echo "icon shown $((SECONDS - started)) s after the start"
-read -r x y < <(panel_icon_of "$TOVIK_PID")
+read -r x y < <(panel_icon_of "$TOVIK_PID") || fail "the icon is gone: $(panel_icons) $(extension_warnings)"
 key=$(panel_key_of "$TOVIK_PID")
 name=${key#appindicator-}
 path=/StatusNotifierItem
@@ -36,7 +36,7 @@ pass "the icon is in the top bar, its item with the tip"
 
 sleep 1
 form_gone "$TOVIK_PID" || fail "a window at start: $(windows_of "$TOVIK_PID")"
-read -r x y < <(panel_icon_of "$TOVIK_PID")
+read -r x y < <(panel_icon_of "$TOVIK_PID") || fail "the icon is gone: $(panel_icons) $(extension_warnings)"
 gnome dclick "$x" "$y" >/dev/null
 wait_for $REACT form_settled "$TOVIK_PID" || fail "no window after a double click at $x $y: $(windows_of "$TOVIK_PID"); icons $(panel_icons); menu $(menu_items_of "$TOVIK_PID")"
 sleep 1
@@ -60,11 +60,11 @@ wait_for $REACT form_not_shown "$TOVIK_PID" || fail "\"&Hide\" did not hide the 
 panel_icon_of "$TOVIK_PID" >/dev/null || fail "the icon went with the window"
 pass "\"&Hide\" hides the window"
 
-read -r x y < <(panel_icon_of "$TOVIK_PID")
+read -r x y < <(panel_icon_of "$TOVIK_PID") || fail "the icon is gone: $(panel_icons) $(extension_warnings)"
 gnome click "$x" "$y" 3 >/dev/null
 wait_for $REACT menu_shows "$TOVIK_PID" Exit || fail "the menu shows: $(menu_items_of "$TOVIK_PID")"
-read -r mx my < <(menu_item_at "$TOVIK_PID" Exit)
-gnome_screenshot gnome-menu $((x - 200)) 0 300 $((my + 40))
+read -r mx my < <(menu_item_at "$TOVIK_PID" Exit) || fail "no \"Exit\" to click: $(menu_items_of "$TOVIK_PID")"
+gnome_screenshot menu-gnome $((x - 150)) 0 $((SCREEN_W - x + 150)) $((my + 40))
 gnome click "$mx" "$my" >/dev/null
 wait_exit $REACT "$TOVIK_PID"
 [ "$STOP_CODE" -eq 0 ] || fail "exit code $STOP_CODE after \"Exit\""

@@ -29,7 +29,7 @@ start_tovik_plasma "$dir"
 wait_for $REACT plasma_icons_are 1 || fail "$(plasma_icon_count) icons in the panel, expected 1"
 echo "icon shown $((SECONDS - started)) s after the start"
 sleep 1
-read -r x y < <(tray_icons_plasma)
+read -r x y < <(tray_icons_plasma) || fail "the icon is gone"
 item=$(items_of "$TOVIK_PID")
 [ -n "$item" ] || fail "no item of the program's: $(registered_items)"
 tip=$(gdbus call --session -d "${item%%/*}" -o "/${item#*/}" \
@@ -42,7 +42,7 @@ tip_window=$(new_plasma_window)
 read -r tx ty tw th < <(geometry "$tip_window")
 echo "tip window at $tx $ty, $tw x $th"
 sleep 1
-screenshot plasma-tip $((x - 200)) $((ty - 10)) 300 $((SCREEN_H - ty + 10))
+screenshot tray-tip-plasma $((x - 200)) $((ty - 10)) 300 $((SCREEN_H - ty + 10))
 pass "the icon is in the panel, with its tip"
 
 [ -z "$(mapped_named "^$FORM_NAME\$")" ] || fail "a window at start"
@@ -73,7 +73,7 @@ xdotool mousemove "$x" "$y" click 3
 wait_for $REACT new_plasma_window >/dev/null || fail "no menu on a right click"
 menu=$(new_plasma_window)
 read -r mx my mw mh < <(geometry "$menu")
-screenshot plasma-menu "$((x - 150))" "$((my - 10))" 240 $((SCREEN_H - my + 10))
+screenshot menu-plasma "$((x - 150))" "$((my - 10))" 240 $((SCREEN_H - my + 10))
 # The menu holds one item, "Exit": its middle is the item's.
 xdotool mousemove $((mx + mw / 2)) $((my + mh / 2)) click 1
 wait_exit $REACT "$TOVIK_PID"
