@@ -38,7 +38,7 @@ sleep 1
 form_gone "$TOVIK_PID" || fail "a window at start: $(windows_of "$TOVIK_PID")"
 read -r x y < <(panel_icon_of "$TOVIK_PID") || fail "the icon is gone: $(panel_icons) $(extension_warnings)"
 gnome dclick "$x" "$y" >/dev/null
-wait_for $REACT form_settled "$TOVIK_PID" || fail "no window after a double click at $x $y: $(windows_of "$TOVIK_PID"); icons $(panel_icons); menu $(menu_items_of "$TOVIK_PID")"
+wait_for $REACT form_settled "$TOVIK_PID" || fail "no window after a double click at $x $y: $(windows_of "$TOVIK_PID"); icons $(panel_icons); menu $(menu_items_of "$TOVIK_PID") $(extension_warnings)"
 sleep 1
 panel_icon_of "$TOVIK_PID" >/dev/null || fail "the icon left the top bar when the window opened: $(panel_icons) $(extension_warnings)"
 pass "a double click on the icon opens the window; the icon stays"
