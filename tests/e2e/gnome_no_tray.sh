@@ -23,11 +23,11 @@ notice_shown() {
 
 start_gnome
 dir=$(install_copy)
-started=$SECONDS
+started=$EPOCHREALTIME
 start_tovik_gnome "$dir"
 # The program waits a few seconds for a panel that starts with the session.
 wait_for 20 form_settled "$TOVIK_PID" || fail "no window without a notification area: $(windows_of "$TOVIK_PID")"
-echo "window shown $((SECONDS - started)) s after the start"
+echo "window shown $(since "$started") s after the start"
 wait_for $REACT notice_shown || fail "no notice; notifications: $(notifications)"
 pass "with no notification area the window shows, with a notice why"
 

@@ -20,10 +20,10 @@ time_is() {
 
 start_gnome "$APPINDICATOR"
 dir=$(install_copy)
-started=$SECONDS
+started=$EPOCHREALTIME
 start_tovik_gnome "$dir"
 wait_for $REACT panel_icon_of "$TOVIK_PID" >/dev/null || fail "no icon in the top bar: $(panel_icons) $(extension_warnings)"
-echo "icon shown $((SECONDS - started)) s after the start"
+echo "icon shown $(since "$started") s after the start"
 read -r x y < <(panel_icon_of "$TOVIK_PID") || fail "the icon is gone: $(panel_icons) $(extension_warnings)"
 key=$(panel_key_of "$TOVIK_PID")
 name=${key#appindicator-}

@@ -23,11 +23,11 @@ new_plasma_window() {
 
 start_plasma
 dir=$(install_copy)
-started=$SECONDS
+started=$EPOCHREALTIME
 plasma_icons_are 0 || fail "icons before the start: $(tray_icons_plasma)"
 start_tovik_plasma "$dir"
 wait_for $REACT plasma_icons_are 1 || fail "$(plasma_icon_count) icons in the panel, expected 1"
-echo "icon shown $((SECONDS - started)) s after the start"
+echo "icon shown $(since "$started") s after the start"
 sleep 1
 read -r x y < <(tray_icons_plasma) || fail "the icon is gone"
 item=$(items_of "$TOVIK_PID")

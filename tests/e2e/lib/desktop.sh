@@ -21,6 +21,11 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# Seconds, to the millisecond, since $1 (an $EPOCHREALTIME reading).
+since() {
+  awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'
+}
+
 pass() {
   PASSED=$((PASSED + 1))
   echo "ok: $*"

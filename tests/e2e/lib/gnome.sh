@@ -72,7 +72,7 @@ start_gnome() {
   cp -r "$E2E_LIB/gnome/$TEST_ACCESS" "$XDG_DATA_HOME/gnome-shell/extensions/"
   enable_extensions "$@"
   [ -n "${SHELL_SYSTEM_BUS:-}" ] || start_shell_bus
-  local started=$SECONDS
+  local started=$EPOCHREALTIME
   DBUS_SYSTEM_BUS_ADDRESS=$SHELL_SYSTEM_BUS gnome-shell --headless --wayland --no-x11 \
     --virtual-monitor ${SCREEN_W}x${SCREEN_H} >>"$WORK/shell.log" 2>&1 &
   SHELL_PID=$!
@@ -84,7 +84,7 @@ start_gnome() {
   # test extension put the shell in unsafe mode goes too.
   gnome eval 'Main.overview.hide(); Main.messageTray.getSources().forEach(s => s.destroy())' >/dev/null
   wait_for 10 overview_hidden || fail "the overview stays open"
-  echo "GNOME Shell up in $((SECONDS - started)) s"
+  echo "GNOME Shell up in $(since "$started") s"
 }
 
 stop_shell() {

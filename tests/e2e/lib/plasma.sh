@@ -78,13 +78,13 @@ panel_shown() {
 
 # plasmashell with its panel and tray; sets PLASMA_PID.
 start_plasmashell() {
-  local started=$SECONDS
+  local started=$EPOCHREALTIME
   plasmashell --no-respawn >>"$WORK/plasmashell.log" 2>&1 &
   PLASMA_PID=$!
   wait_for 30 host_registered || fail "no tray host: $(tail "$WORK/plasmashell.log")"
   wait_for 20 panel_shown || fail "no panel"
   wait_for 20 strip_steady || fail "the panel keeps changing"
-  echo "Plasma's tray up in $((SECONDS - started)) s"
+  echo "Plasma's tray up in $(since "$started") s"
 }
 
 stop_plasmashell() {
