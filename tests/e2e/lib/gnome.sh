@@ -1,4 +1,4 @@
-# shellcheck disable=SC2034  # GNOME_UP is for the scripts that source this
+# shellcheck disable=SC2034  # APPINDICATOR is for the scripts that source this
 # GNOME Shell as the desktop: headless, on Wayland only, with the program a
 # native Wayland client. Source it after scene.sh, harness.sh and desktop.sh.
 #
@@ -49,7 +49,8 @@ start_shell_bus() {
     fail "the shell's logind stand-in did not start"
 }
 
-# The extensions to turn on at the shell's start, as uuids.
+# The extensions to have on, as uuids, besides the test's own: read at the
+# shell's start, and followed by a running shell.
 enable_extensions() {
   local list="'$TEST_ACCESS'" uuid
   for uuid in "$@"; do
