@@ -83,51 +83,29 @@ std::string TForm1::ComposeRebootTime() {
   return Edit1->Text() + ":" + Edit2->Text() + ":" + Edit3->Text() + " " + Edit4->Text();
 }
 
-TNotifyEvent TForm1::MethodAddress(const std::string& name) {
-  using Handler = void (TForm1::*)(TObject*);
-  static const std::pair<const char*, Handler> handlers[] = {
-      {"wqTray1DefaultFunction", &TForm1::wqTray1DefaultFunction},
-      {"Button1Click", &TForm1::Button1Click},
-      {"Timer1Timer", &TForm1::Timer1Timer},
-      {"Exit1Click", &TForm1::Exit1Click},
-      {"FormCreate", &TForm1::FormCreate},
-      {"Button2Click", &TForm1::Button2Click},
-  };
-  // h = handler: clang before 16 cannot capture a structured binding itself.
-  for (auto& [handlerName, handler] : handlers)
-    if (name == handlerName) return [this, h = handler](TObject* sender) { (this->*h)(sender); };
-  return TForm::MethodAddress(name);
-}
-
 namespace {
-template <class T>
-bool Bind(T*& field, TComponent* component) {
-  field = dynamic_cast<T*>(component);
-  return field != nullptr;
-}
+constexpr TFormTable::Field kFields[] = {
+    PublishedField<&TForm1::wqTray1>("wqTray1"),       PublishedField<&TForm1::Label1>("Label1"),
+    PublishedField<&TForm1::Button1>("Button1"),       PublishedField<&TForm1::Edit1>("Edit1"),
+    PublishedField<&TForm1::Edit2>("Edit2"),           PublishedField<&TForm1::Edit3>("Edit3"),
+    PublishedField<&TForm1::Edit4>("Edit4"),           PublishedField<&TForm1::Timer1>("Timer1"),
+    PublishedField<&TForm1::PopupMenu1>("PopupMenu1"), PublishedField<&TForm1::Exit1>("Exit1"),
+    PublishedField<&TForm1::Label2>("Label2"),         PublishedField<&TForm1::Label3>("Label3"),
+    PublishedField<&TForm1::Button2>("Button2"),       PublishedField<&TForm1::Label4>("Label4"),
+    PublishedField<&TForm1::Label5>("Label5"),         PublishedField<&TForm1::Label6>("Label6"),
+    PublishedField<&TForm1::Label7>("Label7"),         PublishedField<&TForm1::Label8>("Label8"),
+};
+constexpr TFormTable::Handler kHandlers[] = {
+    PublishedHandler<&TForm1::wqTray1DefaultFunction>("wqTray1DefaultFunction"),
+    PublishedHandler<&TForm1::Button1Click>("Button1Click"),
+    PublishedHandler<&TForm1::Timer1Timer>("Timer1Timer"),
+    PublishedHandler<&TForm1::Exit1Click>("Exit1Click"),
+    PublishedHandler<&TForm1::FormCreate>("FormCreate"),
+    PublishedHandler<&TForm1::Button2Click>("Button2Click"),
+};
 }  // namespace
 
-bool TForm1::SetFieldByName(const std::string& name, TComponent* c) {
-  if (name == "wqTray1") return Bind(wqTray1, c);
-  if (name == "Label1") return Bind(Label1, c);
-  if (name == "Button1") return Bind(Button1, c);
-  if (name == "Edit1") return Bind(Edit1, c);
-  if (name == "Edit2") return Bind(Edit2, c);
-  if (name == "Edit3") return Bind(Edit3, c);
-  if (name == "Edit4") return Bind(Edit4, c);
-  if (name == "Timer1") return Bind(Timer1, c);
-  if (name == "PopupMenu1") return Bind(PopupMenu1, c);
-  if (name == "Exit1") return Bind(Exit1, c);
-  if (name == "Label2") return Bind(Label2, c);
-  if (name == "Label3") return Bind(Label3, c);
-  if (name == "Button2") return Bind(Button2, c);
-  if (name == "Label4") return Bind(Label4, c);
-  if (name == "Label5") return Bind(Label5, c);
-  if (name == "Label6") return Bind(Label6, c);
-  if (name == "Label7") return Bind(Label7, c);
-  if (name == "Label8") return Bind(Label8, c);
-  return TForm::SetFieldByName(name, c);
-}
+const TFormTable TForm1::Table{kFields, kHandlers};
 
 void Unit1Initialization() {
   // The layout reader writes the main window's own properties as a TForm's.

@@ -44,8 +44,9 @@ class TForm1 : public TForm {
   // The four fields joined as typed: Edit1 ":" Edit2 ":" Edit3 " " Edit4.
   std::string ComposeRebootTime();
 
-  TNotifyEvent MethodAddress(const std::string& name) override;
-  bool SetFieldByName(const std::string& name, TComponent* component) override;
+  // The components and handlers above by name, as the stored layout names them.
+  static const TFormTable Table;
+  const TFormTable& Published() const override { return Table; }
 
  private:
   // The message of the last unreadable-time report, so that a run of equal

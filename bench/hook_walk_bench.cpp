@@ -7,8 +7,8 @@
 
 #include <windows.h>
 
-#include "headless/headless_backend.h"
-#include "seams.h"
+#include "recording_backend.h"
+#include "test_hooks.h"
 #include "wqMsgCmp.h"
 
 namespace {
@@ -41,7 +41,7 @@ void BM_HookWalk(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
   const bool allOnWindow = state.range(1) != 0;
   platform::ResetForTest();
-  platform::SetBackend(std::make_unique<platform::HeadlessBackend>());
+  platform::SetBackend(std::make_unique<tovik_test::RecordingBackend>());
   wqMsgCmpInitialization();
   const HWND window = CreateBenchWindow();
   const HWND other = CreateBenchWindow();

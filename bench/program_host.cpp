@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "Unit1.h"
-#include "headless/headless_backend.h"
-#include "seams.h"
+#include "recording_backend.h"
+#include "test_hooks.h"
 #include "tovik.h"
 #include "wqTray.h"
 
@@ -12,7 +12,7 @@ namespace bench {
 
 ProgramHost::ProgramHost() {
   platform::ResetForTest();
-  auto backend = std::make_unique<platform::HeadlessBackend>();
+  auto backend = std::make_unique<tovik_test::RecordingBackend>();
   backend->echoBoxes = false;
   platform::SetBackend(std::move(backend));
   platform::SetRestartRequest([this](UINT, DWORD) {

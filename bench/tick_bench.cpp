@@ -7,7 +7,7 @@
 #include "Unit1.h"
 #include "ini_sample.h"
 #include "program_host.h"
-#include "seams.h"
+#include "test_hooks.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <windows.h>
 
-#include "headless/headless_backend.h"
-#include "seams.h"
+#include "recording_backend.h"
+#include "test_hooks.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void BM_TimerRound(benchmark::State& state) {
   platform::ResetForTest();
   JumpClock clock;
   platform::SetClock(&clock);
-  auto backend = std::make_unique<platform::HeadlessBackend>();
+  auto backend = std::make_unique<tovik_test::RecordingBackend>();
   backend->onIdle = [&clock](std::optional<platform::MonoTime> deadline) {
     if (deadline) clock.JumpTo(*deadline);
   };

@@ -2,6 +2,7 @@
 #include <new>
 
 #include "Forms.h"
+#include "FrameworkClasses.h"
 #include "Published.h"
 
 TApplication* Application = nullptr;
@@ -108,12 +109,6 @@ void TApplication::Run() {
 }
 
 void TApplication::Terminate() { PostQuitMessage(0); }
-
-void TApplication::ProcessMessages() {
-  MSG msg;
-  while (ProcessMessage(msg)) {
-  }
-}
 
 void TApplication::HandleException(const std::exception& error) {
   if (auto* e = dynamic_cast<const Exception*>(&error))

@@ -25,7 +25,6 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   top_ = top;
   width_ = width;
   height_ = height;
-  BoundsChanged();
 }
 
 void TControl::SetText(const std::string& text) {

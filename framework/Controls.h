@@ -46,7 +46,6 @@ class TControl : public TComponent {
 
  protected:
   virtual void TextChanged() {}
-  virtual void BoundsChanged() {}
   friend class TWinControl;
   std::string text_;
   TFont font_;
@@ -67,8 +66,6 @@ class TWinControl : public TControl {
   void HandleNeeded() { Handle(); }
   void DestroyHandle();
 
-  int ControlCount() const { return static_cast<int>(controls_.size()); }
-  TControl* Controls(int index) const { return controls_.at(index); }
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
 

@@ -1,8 +1,8 @@
-// Reading a date and time, or a time of day, from text under the regional
-// settings.
 #include <array>
 #include <optional>
 #include <string_view>
+
+#include "DateTimeParse.h"
 
 #include <windows.h>
 

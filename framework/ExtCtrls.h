@@ -9,7 +9,6 @@ class TTimer : public TComponent {
   ~TTimer() override;
   const char* ClassName() const override { return "TTimer"; }
 
-  UINT Interval() const { return interval_; }
   void SetInterval(UINT ms);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 
 #include "Forms.h"
 #include "Published.h"
@@ -9,9 +8,7 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {}
 TForm::~TForm() = default;
 
 void TForm::AfterConstruction() {
-  std::string resource = ClassName();
-  std::transform(resource.begin(), resource.end(), resource.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::string resource = UpperCase(ClassName());
   if (resource != "TFORM") ReadLayoutResource(this, resource);
   ScaleForDisplay();
   if (OnCreate) {

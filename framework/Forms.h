@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Controls.h"
+#include "FormTable.h"
 #include "StdCtrls.h"
 
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
@@ -57,6 +58,19 @@ class TForm : public TWinControl {
 
   void Dispatch(TMessage& message) override;
 
+  // The form class's fields and handlers by name; a form class with components
+  // or handlers of its own returns its table.
+  virtual const TFormTable& Published() const {
+    static constexpr TFormTable none;
+    return none;
+  }
+  bool SetFieldByName(const std::string& name, TComponent* component) override {
+    return Published().BindField(*this, name, component);
+  }
+  TNotifyEvent MethodAddress(const std::string& name) override {
+    return Published().Method(*this, name);
+  }
+
  protected:
   void FillCreateParams(CreateParams& params) override;
   void HandleCreated() override;
@@ -109,7 +123,6 @@ class TApplication : public TComponent {
   void Run();
   // Posts the quit message; the loop ends when it takes it.
   void Terminate();
-  void ProcessMessages();
   // Modal error box: caption Title, the message with a full stop added when its
   // last character sorts after '.', stop icon, OK.
   void HandleException(const std::exception& error);
@@ -131,9 +144,6 @@ class TApplication : public TComponent {
 extern TApplication* Application;
 void InitApplication();
 void DoneApplication();
-
-// Registers the framework's classes and properties with the layout reader.
-void RegisterFrameworkClasses();
 
 // Last resort for an error nobody caught: the "Application Error" box.
 void ShowLastResortError(const std::exception& error);

@@ -1,4 +1,5 @@
-// The framework's published classes and properties, as a stored layout names them.
+#include "FrameworkClasses.h"
+
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Menus.h"
@@ -21,25 +22,64 @@ void IntProperty(const char* className, const char* path, void (*set)(T*, int)) 
   });
 }
 
-TBorderStyle BorderStyleOf(const LayoutValue& v) {
-  static const std::pair<const char*, TBorderStyle> names[] = {
-      {"bsNone", bsNone},     {"bsSingle", bsSingle},         {"bsSizeable", bsSizeable},
-      {"bsDialog", bsDialog}, {"bsToolWindow", bsToolWindow}, {"bsSizeToolWin", bsSizeToolWin}};
-  const std::string& id = LayoutIdentifier(v);
-  for (auto& [name, value] : names)
-    if (id == name) return value;
+// The identifiers of an enumeration or of a set's elements, with their values.
+template <class E>
+struct Named {
+  const char* name;
+  E value;
+};
+
+template <class E, std::size_t N>
+E ValueOf(const std::string& id, const Named<E> (&names)[N]) {
+  for (const Named<E>& n : names)
+    if (id == n.name) return n.value;
   throw EReadError(Format("Invalid property value %s", id.c_str()));
 }
 
+template <class E, std::size_t N>
+E EnumOf(const LayoutValue& v, const Named<E> (&names)[N]) {
+  return ValueOf(LayoutIdentifier(v), names);
+}
+
+// A set of flags: "[a, b]" gives the bits of a and b.
+template <class E, std::size_t N>
+unsigned SetOf(const LayoutValue& v, const char* path, const Named<E> (&names)[N]) {
+  if (v.kind != LayoutValue::Kind::Set)
+    throw EReadError(Format("Invalid property value for %s", path));
+  unsigned bits = 0;
+  for (const std::string& id : v.items) bits |= ValueOf(id, names);
+  return bits;
+}
+
+constexpr Named<TBorderStyle> kBorderStyles[] = {
+    {"bsNone", bsNone},     {"bsSingle", bsSingle},         {"bsSizeable", bsSizeable},
+    {"bsDialog", bsDialog}, {"bsToolWindow", bsToolWindow}, {"bsSizeToolWin", bsSizeToolWin}};
+constexpr Named<TColor> kColors[] = {{"clBtnFace", clBtnFace},
+                                     {"clWindowText", clWindowText},
+                                     {"clWindow", clWindow},
+                                     {"clBlack", clBlack},
+                                     {"clWhite", clWhite}};
+constexpr Named<BYTE> kCharsets[] = {{"DEFAULT_CHARSET", DEFAULT_CHARSET}};
+constexpr Named<unsigned> kFontStyles[] = {{"fsBold", fsBold},
+                                           {"fsItalic", fsItalic},
+                                           {"fsUnderline", fsUnderline},
+                                           {"fsStrikeOut", fsStrikeOut}};
+constexpr Named<unsigned> kBorderIcons[] = {{"biSystemMenu", biSystemMenu},
+                                            {"biMinimize", biMinimize},
+                                            {"biMaximize", biMaximize},
+                                            {"biHelp", biHelp}};
+constexpr Named<TPosition> kPositions[] = {{"poDesigned", poDesigned},
+                                           {"poDefault", poDefault},
+                                           {"poDefaultPosOnly", poDefaultPosOnly},
+                                           {"poDefaultSizeOnly", poDefaultSizeOnly},
+                                           {"poScreenCenter", poScreenCenter},
+                                           {"poDesktopCenter", poDesktopCenter}};
+
+TBorderStyle BorderStyleOf(const LayoutValue& v) { return EnumOf(v, kBorderStyles); }
+
 TColor ColorOf(const LayoutValue& v) {
   if (v.kind == LayoutValue::Kind::Integer) return static_cast<TColor>(v.integer);
-  const std::string& id = LayoutIdentifier(v);
-  if (id == "clBtnFace") return clBtnFace;
-  if (id == "clWindowText") return clWindowText;
-  if (id == "clWindow") return clWindow;
-  if (id == "clBlack") return clBlack;
-  if (id == "clWhite") return clWhite;
-  throw EReadError(Format("Invalid property value %s", id.c_str()));
+  return EnumOf(v, kColors);
 }
 
 template <class T>
@@ -57,36 +97,17 @@ void RegisterFontProperties(const char* className) {
                      [](TControl* c, const LayoutValue& v, LayoutContext&) {
                        c->Font()->Height = static_cast<int>(LayoutInteger(v));
                      });
-  Property<TControl>(className, "Font.Charset",
-                     [](TControl* c, const LayoutValue& v, LayoutContext&) {
-                       if (v.kind == LayoutValue::Kind::Integer)
-                         c->Font()->Charset = static_cast<BYTE>(v.integer);
-                       else if (LayoutIdentifier(v) == "DEFAULT_CHARSET")
-                         c->Font()->Charset = DEFAULT_CHARSET;
-                       else
-                         throw EReadError(Format("Invalid property value %s", v.text.c_str()));
-                     });
+  Property<TControl>(
+      className, "Font.Charset", [](TControl* c, const LayoutValue& v, LayoutContext&) {
+        c->Font()->Charset = v.kind == LayoutValue::Kind::Integer ? static_cast<BYTE>(v.integer)
+                                                                  : EnumOf(v, kCharsets);
+      });
   Property<TControl>(
       className, "Font.Color",
       [](TControl* c, const LayoutValue& v, LayoutContext&) { c->Font()->Color = ColorOf(v); });
   Property<TControl>(className, "Font.Style",
                      [](TControl* c, const LayoutValue& v, LayoutContext&) {
-                       if (v.kind != LayoutValue::Kind::Set)
-                         throw EReadError("Invalid property value for Font.Style");
-                       unsigned style = 0;
-                       for (const std::string& id : v.items) {
-                         if (id == "fsBold")
-                           style |= fsBold;
-                         else if (id == "fsItalic")
-                           style |= fsItalic;
-                         else if (id == "fsUnderline")
-                           style |= fsUnderline;
-                         else if (id == "fsStrikeOut")
-                           style |= fsStrikeOut;
-                         else
-                           throw EReadError(Format("Invalid property value %s", id.c_str()));
-                       }
-                       c->Font()->Style = style;
+                       c->Font()->Style = SetOf(v, "Font.Style", kFontStyles);
                      });
 }
 
@@ -136,38 +157,10 @@ void RegisterForm() {
     f->BorderStyle = BorderStyleOf(v);
   });
   Property<TForm>("TForm", "BorderIcons", [](TForm* f, const LayoutValue& v, LayoutContext&) {
-    if (v.kind != LayoutValue::Kind::Set)
-      throw EReadError("Invalid property value for BorderIcons");
-    unsigned icons = 0;
-    for (const std::string& id : v.items) {
-      if (id == "biSystemMenu")
-        icons |= biSystemMenu;
-      else if (id == "biMinimize")
-        icons |= biMinimize;
-      else if (id == "biMaximize")
-        icons |= biMaximize;
-      else if (id == "biHelp")
-        icons |= biHelp;
-      else
-        throw EReadError(Format("Invalid property value %s", id.c_str()));
-    }
-    f->BorderIcons = icons;
+    f->BorderIcons = SetOf(v, "BorderIcons", kBorderIcons);
   });
   Property<TForm>("TForm", "Position", [](TForm* f, const LayoutValue& v, LayoutContext&) {
-    static const std::pair<const char*, TPosition> names[] = {
-        {"poDesigned", poDesigned},
-        {"poDefault", poDefault},
-        {"poDefaultPosOnly", poDefaultPosOnly},
-        {"poDefaultSizeOnly", poDefaultSizeOnly},
-        {"poScreenCenter", poScreenCenter},
-        {"poDesktopCenter", poDesktopCenter}};
-    const std::string& id = LayoutIdentifier(v);
-    for (auto& [name, value] : names)
-      if (id == name) {
-        f->Position = value;
-        return;
-      }
-    throw EReadError(Format("Invalid property value %s", id.c_str()));
+    f->Position = EnumOf(v, kPositions);
   });
   Property<TForm>("TForm", "Color",
                   [](TForm* f, const LayoutValue& v, LayoutContext&) { f->Color = ColorOf(v); });

@@ -1,9 +1,8 @@
-// TList, TPersistent, TStrings and TStringList.
 #include <algorithm>
 
 #include <windows.h>
 
-#include "Classes.h"
+#include "Lists.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "Published.h"
 
-#include <algorithm>
-#include <cctype>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -13,13 +11,7 @@
 namespace {
 
 // Class and property names compare without regard to case, as identifiers do.
-std::string Key(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name;
-}
-
-bool SameText(const std::string& a, const std::string& b) { return Key(a) == Key(b); }
+std::string Key(const std::string& name) { return LowerCase(name); }
 
 struct ClassEntry {
   std::string name;

@@ -37,35 +37,19 @@ TOVIK_DECLARE_EXCEPTION(EComponentError, Exception);
 TOVIK_DECLARE_EXCEPTION(EResNotFound, Exception);
 TOVIK_DECLARE_EXCEPTION(EReadError, Exception);
 TOVIK_DECLARE_EXCEPTION(EClassNotFound, EReadError);
-TOVIK_DECLARE_EXCEPTION(EInvalidOperation, Exception);
 
 // printf-style formatting into a std::string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// ASCII case rules, as identifiers and resource names use them: other bytes
+// are left as they are, whatever the locale.
+std::string UpperCase(std::string text);
+std::string LowerCase(std::string text);
+bool SameText(const std::string& a, const std::string& b);
+
 // True when a file, not a directory, exists at the path.
 bool FileExists(const std::string& path);
 
-// Regional settings used by date and time conversion: single characters and
-// strings as the locale gives them, with the documented fallbacks.
-struct TFormatSettings {
-  char TimeSeparator = ':';
-  char DecimalSeparator = '.';
-  char DateSeparator = '/';
-  std::string TimeAMString = "am";
-  std::string TimePMString = "pm";
-  std::string ShortDateFormat = "m/d/yy";
-};
-
-// The program's settings, read from the locale at start and again on
-// WM_WININICHANGE (GetFormatSettings).
-extern TFormatSettings FormatSettings;
-void GetFormatSettings();
-
-// Date and time value: days since 30 December 1899 in the whole part, the time
-// of day as the fraction; TDateTimeMs is the same moment in milliseconds.
-using TDateTimeMs = long long;
-
-// Reads a date and time, or a time of day, under the settings; raises
-// EConvertError "'%s' is not a valid date and time".
-TDateTimeMs StrToDateTimeMs(const std::string& text,
-                            const TFormatSettings& settings = FormatSettings);
+// Regional settings and reading dates and times, declared beside their sources.
+#include "DateTimeParse.h"
+#include "FormatSettings.h"

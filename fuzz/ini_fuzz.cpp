@@ -33,7 +33,7 @@
 
 #include "IniFiles.h"
 #include "Unit1.h"
-#include "seams.h"
+#include "test_hooks.h"
 
 namespace {
 

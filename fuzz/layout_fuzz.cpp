@@ -23,14 +23,14 @@
 #include "Forms.h"
 #include "Published.h"
 #include "Unit1.h"
-#include "headless/headless_backend.h"
-#include "seams.h"
+#include "recording_backend.h"
+#include "test_hooks.h"
 #include "wqMsgCmp.h"
 #include "wqTray.h"
 
 namespace {
 
-platform::HeadlessBackend* backend = nullptr;
+tovik_test::RecordingBackend* backend = nullptr;
 std::size_t baseWindows = 0;
 
 [[noreturn]] void Fail(const char* what, const std::string& text, const std::string& detail) {
@@ -48,7 +48,7 @@ void DrainQueue() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  auto headless = std::make_unique<platform::HeadlessBackend>();
+  auto headless = std::make_unique<tovik_test::RecordingBackend>();
   headless->echoBoxes = false;
   backend = headless.get();
   platform::SetBackend(std::move(headless));

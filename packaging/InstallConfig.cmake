@@ -3,7 +3,8 @@
 # and tovik_pkg_out (its build folder).
 #
 # Prefix /usr, the system install: the settings live in /etc/tovik and
-# lib/tovik/tovik.INI links there; the autostart entry goes to /etc/xdg/autostart.
+# lib/tovik/tovik.INI links there; the autostart entry goes to /etc/xdg/autostart;
+# the headless service goes to lib/systemd/system.
 # Any other prefix: the settings file lies beside the executable and the
 # autostart entry in <prefix>/etc/xdg/autostart.
 #
@@ -32,6 +33,9 @@ if(prefix STREQUAL "/usr")
   # A symbolic link to /etc/tovik/tovik.INI, made at configure time; reads and
   # writes follow it.
   file(INSTALL DESTINATION "${prefix}/lib/tovik" TYPE FILE FILES "${tovik_pkg_out}/system/tovik.INI")
+  # The service runs /usr/lib/tovik/tovik.bin; it is installed, not enabled.
+  file(INSTALL DESTINATION "${prefix}/lib/systemd/system" TYPE FILE
+       FILES "${tovik_pkg_dir}/tovik-headless.service")
 else()
   tovik_install_config("${tovik_pkg_dir}/tovik.INI" "${prefix}/lib/tovik" tovik.INI)
 endif()

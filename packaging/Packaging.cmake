@@ -5,7 +5,9 @@
 #   bin/tovik                    -> ../lib/tovik/tovik.bin; the settings path follows
 #                                   /proc/self/exe, so the link finds them beside the real file
 #   share/applications/tovik.desktop, share/icons/hicolor/<size>/apps/tovik.png,
-#   share/man/man1/tovik.1.gz, <sysconf>/xdg/autostart/tovik.desktop (turned off)
+#   share/metainfo/com.dunmere.tovik.metainfo.xml, share/man/man1/tovik.1.gz,
+#   share/doc/tovik/{copyright,changelog.gz}, <sysconf>/xdg/autostart/tovik.desktop
+#   (turned off); under /usr also lib/systemd/system/tovik-headless.service (disabled)
 #
 # Include from the top-level CMakeLists.txt after app/.
 
@@ -25,10 +27,58 @@ install(FILES ${tovik_pkg_out}/tovik DESTINATION bin)
 
 install(FILES ${tovik_pkg_dir}/tovik.desktop DESTINATION share/applications)
 
+# The release date is the one of the newest changelog entry, for the manual
+# page's .TH and the AppStream release; the entry must be for this version.
+file(STRINGS ${tovik_pkg_dir}/changelog tovik_changelog_lines)
+list(GET tovik_changelog_lines 0 tovik_changelog_head)
+if(NOT tovik_changelog_head MATCHES "^tovik \\(${PROJECT_VERSION}\\) ")
+  message(WARNING "packaging/changelog has no entry for ${PROJECT_VERSION} at the top")
+endif()
+foreach(line IN LISTS tovik_changelog_lines)
+  if(line MATCHES "^ -- .*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    set(day ${CMAKE_MATCH_1})
+    set(year ${CMAKE_MATCH_3})
+    set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+    list(FIND months "${CMAKE_MATCH_2}" month)
+    math(EXPR month "${month} + 1")
+    string(LENGTH "${day}" day_length)
+    if(day_length EQUAL 1)
+      set(day "0${day}")
+    endif()
+    if(month LESS 10)
+      set(month "0${month}")
+    endif()
+    set(tovik_release_date "${year}-${month}-${day}")
+    break()
+  endif()
+endforeach()
+if(NOT tovik_release_date)
+  message(FATAL_ERROR "packaging/changelog: no trailer line with a date in its first entry")
+endif()
+
+# AppStream wants the component's id in reverse-DNS form, and this file named
+# after it. The desktop entry keeps the name "tovik" that the window's X class
+# and Wayland app id carry, so a taskbar finds its icon; the metainfo's
+# launchable links the two.
+configure_file(${tovik_pkg_dir}/com.dunmere.tovik.metainfo.xml
+               ${tovik_pkg_out}/com.dunmere.tovik.metainfo.xml @ONLY)
+install(FILES ${tovik_pkg_out}/com.dunmere.tovik.metainfo.xml DESTINATION share/metainfo)
+
+# Debian's documentation: the copyright file and the changelog, compressed.
+find_program(TOVIK_GZIP NAMES gzip REQUIRED)
+add_custom_command(
+  OUTPUT ${tovik_pkg_out}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${tovik_pkg_dir}/changelog ${tovik_pkg_out}/changelog
+  COMMAND ${TOVIK_GZIP} -9 -n -f ${tovik_pkg_out}/changelog
+  DEPENDS ${tovik_pkg_dir}/changelog
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+add_custom_target(tovik_changelog ALL DEPENDS ${tovik_pkg_out}/changelog.gz)
+install(FILES ${tovik_pkg_dir}/copyright ${tovik_pkg_out}/changelog.gz DESTINATION share/doc/tovik)
+
 # The manual page, with the project's version, compressed as Debian expects.
 # gzip -n leaves the time out of the file, so the same page gives the same file.
 configure_file(${tovik_pkg_dir}/tovik.1 ${tovik_pkg_out}/tovik.1 @ONLY)
-find_program(TOVIK_GZIP NAMES gzip REQUIRED)
 add_custom_command(
   OUTPUT ${tovik_pkg_out}/tovik.1.gz
   COMMAND ${TOVIK_GZIP} -9 -n -k -f ${tovik_pkg_out}/tovik.1
@@ -38,21 +88,32 @@ add_custom_command(
 add_custom_target(tovik_manual ALL DEPENDS ${tovik_pkg_out}/tovik.1.gz)
 install(FILES ${tovik_pkg_out}/tovik.1.gz DESTINATION share/man/man1)
 
-# The theme icons: MAINICON's drawing, at its own 32x32 and scaled up by whole
-# factors with nearest-neighbour sampling, so the two-colour pixels stay sharp.
+# The theme icons: MAINICON's drawing at its own 32x32 and scaled up by whole
+# factors with nearest-neighbour sampling, so the two-colour pixels stay sharp;
+# below 32 the drawings made for those sizes (MAINICON_<size>), pixel for pixel.
 find_program(TOVIK_CONVERT NAMES convert DOC "ImageMagick's convert, for the theme icons")
 if(TOVIK_CONVERT)
-  set(icon_text ${PROJECT_SOURCE_DIR}/resources/MAINICON.icon)
-  set(icon_xpm ${tovik_pkg_out}/tovik.xpm)
-  add_custom_command(
-    OUTPUT ${icon_xpm}
-    COMMAND ${CMAKE_COMMAND} -DINPUT=${icon_text} -DOUTPUT=${icon_xpm} -P
-            ${tovik_pkg_dir}/IconToXpm.cmake
-    DEPENDS ${icon_text} ${tovik_pkg_dir}/IconToXpm.cmake
-    COMMENT "Converting MAINICON to XPM"
-    VERBATIM)
   set(icon_pngs)
-  foreach(size 32 64 128)
+  foreach(size 16 22 24 32 64 128)
+    if(size LESS 32)
+      set(drawing MAINICON_${size})
+      set(side ${size})
+    else()
+      set(drawing MAINICON)
+      set(side 32)
+    endif()
+    set(icon_text ${PROJECT_SOURCE_DIR}/resources/${drawing}.icon)
+    set(icon_xpm ${tovik_pkg_out}/${drawing}.xpm)
+    if(NOT xpm_made_${drawing})
+      set(xpm_made_${drawing} ON)
+      add_custom_command(
+        OUTPUT ${icon_xpm}
+        COMMAND ${CMAKE_COMMAND} -DINPUT=${icon_text} -DOUTPUT=${icon_xpm} -DSIDE=${side} -P
+                ${tovik_pkg_dir}/IconToXpm.cmake
+        DEPENDS ${icon_text} ${tovik_pkg_dir}/IconToXpm.cmake
+        COMMENT "Converting ${drawing} to XPM"
+        VERBATIM)
+    endif()
     set(png ${tovik_pkg_out}/icons/${size}x${size}/tovik.png)
     add_custom_command(
       OUTPUT ${png}
@@ -95,12 +156,15 @@ set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${tovik_pkg_dir}/StripNotes.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Dunmere Inc.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Dunmere Inc. <tovik@dunmere.com>")
 set(CPACK_DEBIAN_PACKAGE_SECTION admin)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${tovik_pkg_dir}/conffiles ${tovik_pkg_dir}/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${tovik_pkg_dir}/conffiles ${tovik_pkg_dir}/postinst
+                                      ${tovik_pkg_dir}/prerm
+                                      ${tovik_pkg_dir}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
 
@@ -108,7 +172,7 @@ include(CPack)
 if(TOVIK_TESTS AND NOT TOVIK_SANITIZE AND NOT TOVIK_FUZZ)
   add_test(NAME packaging.package
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/package.sh ${PROJECT_BINARY_DIR}
-                   ${PROJECT_SOURCE_DIR}/resources/MAINICON.icon ${PROJECT_VERSION}
+                   ${PROJECT_SOURCE_DIR}/resources ${PROJECT_VERSION}
                    $<IF:$<BOOL:${TOVIK_QT}>,ON,OFF>)
   set_tests_properties(packaging.package PROPERTIES TIMEOUT 300 LABELS packaging
                                                     SKIP_RETURN_CODE 77)

@@ -17,8 +17,12 @@ namespace platform {
 using MonoClock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
 using MonoTime = MonoClock::time_point;
 
+// What a backend shows for a window: one of the predefined controls, or a
+// window of a class the program registered (a form, the application window).
+enum class ControlKind { Window, Edit, Button, Static };
+
 struct WindowInfo {
-  std::string className;  // "EDIT", "BUTTON", "STATIC" or a registered class
+  ControlKind kind = ControlKind::Window;
   std::string text;
   DWORD style = 0;
   DWORD exStyle = 0;
@@ -37,6 +41,10 @@ struct IconImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> argb;  // width * height pixels, row by row
+  // The same icon drawn by hand for the small sizes panels show it at, smallest
+  // first; empty for most icons. Only the tray offers them: the window keeps
+  // the icon itself.
+  std::vector<IconImage> smallSizes;
 };
 
 // What a backend may call. Every call is safe from the backend's event handling.

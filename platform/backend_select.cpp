@@ -7,7 +7,8 @@
 #include "backend_factory.h"
 #include "backend_host.h"
 #include "headless/headless_backend.h"
-#include "seams.h"
+#include "services.h"
+#include "test_hooks.h"
 
 namespace platform {
 
@@ -24,7 +25,6 @@ bool Set(const char* variable) {
   const char* value = std::getenv(variable);
   return value && *value;
 }
-}  // namespace
 
 std::unique_ptr<Backend> SelectBackend() {
   if (Set("DISPLAY") || Set("WAYLAND_DISPLAY")) {
@@ -32,6 +32,9 @@ std::unique_ptr<Backend> SelectBackend() {
   }
   return std::make_unique<HeadlessBackend>();
 }
+}  // namespace
+
+void UseSelectedBackend() { SetBackend(SelectBackend()); }
 
 void SetBackend(std::unique_ptr<Backend> backend) {
   if (backend) backend->Attach(&Host());

@@ -1,7 +1,8 @@
 // The clocks behind timers, GetLocalTime and GetTickCount64.
 #include <ctime>
 
-#include "seams.h"
+#include "services.h"
+#include "test_hooks.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "logind_reboot.h"
-#include "seams.h"
+#include "test_hooks.h"
 
 namespace platform {
 

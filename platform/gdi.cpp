@@ -5,7 +5,7 @@
 #include <string>
 
 #include "handles.h"
-#include "seams.h"
+#include "services.h"
 #include "window_table.h"
 
 namespace platform {

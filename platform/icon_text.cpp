@@ -3,17 +3,17 @@
 namespace platform {
 
 namespace {
-constexpr int kSide = 32;
 constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kTransparent = 0x00000000;
 }  // namespace
 
-std::optional<IconImage> DecodeIconText(std::string_view text) {
+std::optional<IconImage> DecodeIconText(std::string_view text, int side) {
+  if (side <= 0 || side > 256) return std::nullopt;
   IconImage image;
-  image.width = kSide;
-  image.height = kSide;
-  image.argb.reserve(kSide * kSide);
+  image.width = side;
+  image.height = side;
+  image.argb.reserve(static_cast<std::size_t>(side) * side);
   int rows = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -21,7 +21,7 @@ std::optional<IconImage> DecodeIconText(std::string_view text) {
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!line.empty() && line.front() == ';') continue;
-    if (line.size() != kSide || rows == kSide) return std::nullopt;
+    if (line.size() != static_cast<std::size_t>(side) || rows == side) return std::nullopt;
     for (char c : line) {
       switch (c) {
         case '#':
@@ -39,7 +39,7 @@ std::optional<IconImage> DecodeIconText(std::string_view text) {
     }
     ++rows;
   }
-  if (rows != kSide) return std::nullopt;
+  if (rows != side) return std::nullopt;
   return image;
 }
 

@@ -1,11 +1,15 @@
 // Icons: loaded from the executable's icon resources (shared: one handle per
 // name, never destroyed, as LoadIcon's are on Windows), or made from monochrome
-// masks by CreateIcon, or copied.
+// masks by CreateIcon, or copied. A loaded icon carries the drawings of it for
+// panel sizes that the executable holds beside the group: RT_ICON resources
+// named after the group and the size ("MAINICON_22"), each a picture of that
+// size, so a 22-pixel panel gets pixels drawn for 22 instead of 32 scaled down.
 #include "icons.h"
 
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ascii.h"
 #include "handles.h"
@@ -45,6 +49,27 @@ HICON Add(IconImage image, bool shared) {
   return handle;
 }
 
+// The sizes panels draw notification icons at, below the group's own 32.
+constexpr int kPanelSizes[] = {16, 22, 24};
+
+// The drawings named after the group that the executable holds; a missing or
+// malformed one is left out (the icon is then scaled for that size).
+std::vector<IconImage> SmallSizes(HINSTANCE instance, const std::string& groupName) {
+  std::vector<IconImage> drawings;
+  const DWORD error = GetLastError();  // a missing drawing is no failure of LoadIconA
+  for (const int side : kPanelSizes) {
+    const std::string name = groupName + "_" + std::to_string(side);
+    const HRSRC resource = FindResourceA(instance, name.c_str(), RT_ICON);
+    if (!resource) continue;
+    const auto* data = static_cast<const char*>(LockResource(LoadResource(instance, resource)));
+    if (!data) continue;
+    auto image = DecodeIconText(std::string_view(data, SizeofResource(instance, resource)), side);
+    if (image) drawings.push_back(std::move(*image));
+  }
+  SetLastError(error);
+  return drawings;
+}
+
 bool Bit(const BYTE* bits, int stride, int x, int y) {
   return (bits[y * stride + x / 8] >> (7 - x % 8)) & 1;
 }
@@ -80,6 +105,7 @@ HICON LoadIconA(HINSTANCE hInstance, LPCSTR name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
+  if (!IS_INTRESOURCE(name)) image->smallSizes = SmallSizes(hInstance, key);
   const HICON icon = Add(std::move(*image), true);
   if (icon) table.loaded.emplace(key, icon);
   return icon;

@@ -3,7 +3,7 @@
 // messages, WM_QUIT, a due timer. With nothing to return, GetMessageA blocks in
 // the backend until its input, a signal or the next timer deadline.
 #include "message_queue.h"
-#include "seams.h"
+#include "services.h"
 #include "session_end.h"
 #include "timers.h"
 

@@ -4,7 +4,7 @@
 #include <deque>
 #include <utility>
 
-#include "seams.h"
+#include "services.h"
 
 namespace platform {
 

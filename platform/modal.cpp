@@ -10,7 +10,7 @@
 
 #include "menus.h"
 #include "message_queue.h"
-#include "seams.h"
+#include "services.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "handles.h"
-#include "seams.h"
+#include "test_hooks.h"
 
 namespace platform {
 

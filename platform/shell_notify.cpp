@@ -1,5 +1,5 @@
 // Shell_NotifyIconA: the desktop backend owns the notification area.
-#include "seams.h"
+#include "services.h"
 
 BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data) {
   if (!data) {

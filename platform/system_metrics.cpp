@@ -1,5 +1,5 @@
 // Screen measurements and the cursor, from the backend.
-#include "seams.h"
+#include "services.h"
 
 // The backend knows the virtual desktop only; the screen metrics report it too.
 int GetSystemMetrics(int index) {

@@ -4,7 +4,8 @@
 #include <chrono>
 #include <vector>
 
-#include "seams.h"
+#include "services.h"
+#include "test_hooks.h"
 
 namespace platform {
 

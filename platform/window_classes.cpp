@@ -9,8 +9,9 @@ namespace platform {
 namespace {
 using Registry = std::map<std::string, WindowClass>;  // by upper-case name
 
-void Add(Registry& registry, const WNDCLASSA& wc) {
+void Add(Registry& registry, const WNDCLASSA& wc, ControlKind kind = ControlKind::Window) {
   WindowClass& entry = registry[AsciiUpper(wc.lpszClassName)];
+  entry.kind = kind;
   entry.name = wc.lpszClassName;
   entry.menuName = wc.lpszMenuName && !IS_INTRESOURCE(wc.lpszMenuName) ? wc.lpszMenuName : "";
   entry.wc = wc;
@@ -21,11 +22,14 @@ void Add(Registry& registry, const WNDCLASSA& wc) {
 // The controls are drawn by the backend; their procedures only keep state, which
 // DefWindowProcA does (text, font). Clicks reach the parent from the backend.
 void AddPredefined(Registry& registry) {
-  for (const char* name : {"EDIT", "BUTTON", "STATIC"}) {
+  const std::pair<const char*, ControlKind> controls[] = {{"EDIT", ControlKind::Edit},
+                                                          {"BUTTON", ControlKind::Button},
+                                                          {"STATIC", ControlKind::Static}};
+  for (const auto& [name, kind] : controls) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = name;
-    Add(registry, wc);
+    Add(registry, wc, kind);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "backend.h"
 #include "windows.h"
 
 namespace platform {
@@ -10,7 +11,8 @@ namespace platform {
 struct WindowClass {
   std::string name;  // as registered
   std::string menuName;
-  WNDCLASSA wc{};  // its string pointers point into this record
+  ControlKind kind = ControlKind::Window;  // a predefined control's, from its name
+  WNDCLASSA wc{};                          // its string pointers point into this record
 };
 
 // Without regard to case; nullptr for an unknown or integer (atom) name.

@@ -1,5 +1,5 @@
 // Keyboard focus and the foreground window.
-#include "seams.h"
+#include "services.h"
 #include "window_table.h"
 
 BOOL SetForegroundWindow(HWND hWnd) {

@@ -1,7 +1,7 @@
 // Window and client rectangles. A top-level window's rect is its outer frame in
 // screen coordinates; a child's is relative to its parent's client area. The
 // client area of a captioned window is the frame less the backend's margins.
-#include "seams.h"
+#include "services.h"
 #include "window_table.h"
 
 namespace {

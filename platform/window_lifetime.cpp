@@ -3,7 +3,7 @@
 
 #include "handles.h"
 #include "message_queue.h"
-#include "seams.h"
+#include "services.h"
 #include "timers.h"
 #include "window_classes.h"
 #include "window_table.h"
@@ -32,7 +32,7 @@ void DestroyTree(HWND hWnd, bool sendDestroy) {
 
 WindowInfo InfoOf(const WindowEntry& entry) {
   WindowInfo info;
-  info.className = entry.className;
+  info.kind = entry.kind;
   info.text = entry.text;
   info.style = entry.style;
   info.exStyle = entry.exStyle;
@@ -70,6 +70,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 
   WindowEntry entry;
   entry.className = windowClass->name;
+  entry.kind = windowClass->kind;
   entry.proc = windowClass->wc.lpfnWndProc;
   entry.text = windowName ? windowName : "";
   entry.style = style & ~WS_VISIBLE;  // visible once created, below

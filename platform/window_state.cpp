@@ -1,5 +1,5 @@
 // Whether a window exists, is shown, minimised, enabled; its parent.
-#include "seams.h"
+#include "services.h"
 #include "window_table.h"
 
 BOOL IsWindow(HWND hWnd) { return platform::FindWindowEntry(hWnd) ? TRUE : FALSE; }

@@ -1,6 +1,6 @@
 #include "window_table.h"
 
-#include "seams.h"
+#include "services.h"
 
 namespace platform {
 

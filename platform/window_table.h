@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "backend.h"
 #include "windows.h"
 
 namespace platform {
 
 struct WindowEntry {
   std::string className;
+  ControlKind kind = ControlKind::Window;
   WNDPROC proc = nullptr;
   std::string text;
   DWORD style = 0;  // WS_VISIBLE, WS_MINIMIZE and WS_DISABLED are the window's state

@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev libsystemd-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  # code style
+  clang-format
   # integration tests: logind stand-in, faked clock, zones, plots
   dbus python3-dbusmock faketime
   tzdata gnuplot-nox
@@ -21,7 +23,7 @@ packages=(
   # session managers and hostile conditions
   # Windows edition: cross compiler and Wine
   # package and its checks
-  dpkg-dev file
+  dpkg-dev file lintian appstream desktop-file-utils systemd man-db groff-base
 )
 missing=()
 for p in "${packages[@]}"; do

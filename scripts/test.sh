@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test: unit, integration and
-# end-to-end, then the whole suite again under the sanitizers, then the fuzz
-# targets for a bounded time.
+# Installs what is needed, checks the formatting, builds, and runs every test:
+# unit, integration and end-to-end, then the whole suite again under the
+# sanitizers, then the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
+bash scripts/check_format.sh
 
 BUILD_DIR=build bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$jobs"

@@ -1,6 +1,7 @@
 // The process entry: starts the platform, runs the program's WinMain, ends the
 // platform. Linked into the executable only, so tests keep their own main.
-#include "seams.h"
+#include "startup.h"
+#include "windows.h"
 
 int main() {
   platform::Startup();

@@ -2,27 +2,15 @@
 
 #include <poll.h>
 
-#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 
-#include "seams.h"
+#include "services.h"
 
 namespace platform {
 
 namespace {
-bool SameClass(const std::string& a, const char* b) {
-  const std::size_t n = std::char_traits<char>::length(b);
-  if (a.size() != n) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (up(a[i]) != up(b[i])) return false;
-  }
-  return true;
-}
-
 // Milliseconds to the deadline, rounded up so the wait never ends before it.
 int TimeoutMs(std::optional<MonoTime> deadline) {
   if (!deadline) return -1;
@@ -33,64 +21,17 @@ int TimeoutMs(std::optional<MonoTime> deadline) {
 }
 }  // namespace
 
-HeadlessBackend::HeadlessBackend() = default;
-
 void HeadlessBackend::Wait(std::optional<MonoTime> deadline, int wakeFd) {
-  if (onIdle) {
-    onIdle(deadline);
-    return;
-  }
   pollfd fd{wakeFd, POLLIN, 0};
   // A signal interrupts the wait as well (EINTR); the loop looks again either way.
   poll(&fd, wakeFd >= 0 ? 1 : 0, TimeoutMs(deadline));
 }
 
-void HeadlessBackend::WindowCreated(HWND hWnd, const WindowInfo& info) {
-  Window& window = windows[hWnd];
-  window = Window{};
-  window.info = info;
-  window.visible = info.style & WS_VISIBLE;
-  window.enabled = !(info.style & WS_DISABLED);
-}
-
-void HeadlessBackend::WindowDestroyed(HWND hWnd) {
-  windows.erase(hWnd);
-  if (foreground == hWnd) foreground = 0;
-  if (focus == hWnd) focus = 0;
-}
-
-void HeadlessBackend::WindowShown(HWND hWnd, int cmdShow) {
-  if (auto it = windows.find(hWnd); it != windows.end()) {
-    it->second.shown = cmdShow;
-    it->second.visible = cmdShow != SW_HIDE;
-  }
-}
-
-void HeadlessBackend::WindowTextSet(HWND hWnd, const std::string& text) {
-  if (auto it = windows.find(hWnd); it != windows.end()) it->second.info.text = text;
-}
-
-void HeadlessBackend::WindowRectSet(HWND hWnd, const RECT& rect) {
-  if (auto it = windows.find(hWnd); it != windows.end()) it->second.info.rect = rect;
-}
-
-void HeadlessBackend::WindowFontSet(HWND hWnd, const LOGFONTA& font) {
-  if (auto it = windows.find(hWnd); it != windows.end()) it->second.font = font;
-}
-
-void HeadlessBackend::WindowIconSet(HWND hWnd, HICON icon) {
-  if (auto it = windows.find(hWnd); it != windows.end()) it->second.icon = icon;
-}
-
-void HeadlessBackend::WindowEnabled(HWND hWnd, bool enabled) {
-  if (auto it = windows.find(hWnd); it != windows.end()) it->second.enabled = enabled;
-}
-
 // Cell height: the character height plus a little leading, as the usual fonts.
 SIZE HeadlessBackend::TextExtent(const LOGFONTA& font, const std::string& text) {
-  const LONG width = static_cast<LONG>(text.size()) * 6 * dpi / 96;
+  const LONG width = static_cast<LONG>(text.size()) * 6;
   LONG height = font.lfHeight < 0 ? -font.lfHeight + 2 : font.lfHeight;
-  if (height == 0) height = 13 * dpi / 96;
+  if (height == 0) height = 13;
   return SIZE{width, height};
 }
 
@@ -101,140 +42,26 @@ RECT HeadlessBackend::FrameMargins(DWORD style) {
   return RECT{border, border + 19, border, border};
 }
 
-// Follows the shell: NIM_ADD of an icon that exists and NIM_MODIFY or NIM_DELETE
-// of one that does not fail; NIM_MODIFY changes only the fields its flags name.
+// As the shell: NIM_ADD of an icon that exists and NIM_MODIFY or NIM_DELETE
+// of one that does not fail.
 BOOL HeadlessBackend::NotifyIcon(DWORD message, const NOTIFYICONDATAA& data) {
-  shellCalls.push_back(ShellCall{message, data});
-  if (!shellAccepts) return FALSE;
   const auto key = std::make_pair(data.hWnd, data.uID);
-  const auto it = icons.find(key);
   switch (message) {
     case NIM_ADD:
-      if (it != icons.end()) return FALSE;
-      icons.emplace(key, data);
-      return TRUE;
-    case NIM_MODIFY: {
-      if (it == icons.end()) return FALSE;
-      NOTIFYICONDATAA& shown = it->second;
-      if (data.uFlags & NIF_MESSAGE) shown.uCallbackMessage = data.uCallbackMessage;
-      if (data.uFlags & NIF_ICON) shown.hIcon = data.hIcon;
-      if (data.uFlags & NIF_TIP)
-        std::copy(std::begin(data.szTip), std::end(data.szTip), shown.szTip);
-      shown.uFlags |= data.uFlags;
-      return TRUE;
-    }
+      return icons_.insert(key).second;
+    case NIM_MODIFY:
+      return icons_.count(key) != 0;
     case NIM_DELETE:
-      if (it == icons.end()) return FALSE;
-      icons.erase(it);
-      return TRUE;
+      return icons_.erase(key) != 0;
     default:
       return FALSE;
   }
 }
 
-void HeadlessBackend::OpenMenu(int modalId, HWND owner, const std::vector<MenuEntry>& items,
-                               POINT at) {
-  menus.push_back(Menu{modalId, owner, items, at, true});
-}
-
-void HeadlessBackend::OpenMessageBox(int modalId, HWND owner, const std::string& text,
-                                     const std::string& caption, UINT type) {
-  boxes.push_back(Box{modalId, owner, text, caption, type, true});
-  if (holdBoxes) return;
-  if (echoBoxes) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-  AnswerBox(modalId, IDOK);
-}
-
-void HeadlessBackend::CloseModal(int modalId) {
-  for (Box& box : boxes) {
-    if (box.modalId == modalId) box.open = false;
-  }
-  for (Menu& menu : menus) {
-    if (menu.modalId == modalId) menu.open = false;
-  }
-}
-
-void HeadlessBackend::TrayMouse(HWND hWnd, UINT uID, UINT mouseMessage) {
-  const auto it = icons.find(std::make_pair(hWnd, uID));
-  if (it == icons.end() || !(it->second.uFlags & NIF_MESSAGE) || !host_) return;
-  host_->Post(hWnd, it->second.uCallbackMessage, uID, static_cast<LPARAM>(mouseMessage));
-}
-
-void HeadlessBackend::TrayDoubleClick(HWND hWnd, UINT uID) {
-  TrayMouse(hWnd, uID, WM_LBUTTONDOWN);
-  TrayMouse(hWnd, uID, WM_LBUTTONDBLCLK);
-}
-
-void HeadlessBackend::Click(HWND button) {
-  const auto it = windows.find(button);
-  if (it == windows.end() || !it->second.enabled || !host_) return;  // no one can click it
-  const WindowInfo& info = it->second.info;
-  host_->Post(info.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(info.id), BN_CLICKED),
-              static_cast<LPARAM>(button));
-}
-
-void HeadlessBackend::Type(HWND edit, const std::string& text) {
-  const auto it = windows.find(edit);
-  if (it == windows.end() || !host_) return;
-  it->second.info.text = text;
-  host_->TextEdited(edit, text);
-}
-
-void HeadlessBackend::CloseWindow(HWND hWnd) {
-  if (host_) host_->Post(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-}
-
-void HeadlessBackend::Minimize(HWND hWnd) {
-  if (host_) host_->Post(hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-}
-
-void HeadlessBackend::AnswerBox(int modalId, int result) {
-  for (Box& box : boxes) {
-    if (box.modalId == modalId && box.open) {
-      box.open = false;
-      if (host_) host_->EndModal(modalId, result);
-    }
-  }
-}
-
-void HeadlessBackend::ChooseMenuItem(int modalId, UINT itemId) {
-  for (Menu& menu : menus) {
-    if (menu.modalId == modalId && menu.open) {
-      menu.open = false;
-      if (host_) host_->EndModal(modalId, static_cast<int>(itemId));
-    }
-  }
-}
-
-void HeadlessBackend::EndSession() {
-  if (host_) host_->SessionEnding();
-}
-
-HeadlessBackend::Box* HeadlessBackend::OpenBox() {
-  for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
-    if (it->open) return &*it;
-  }
-  return nullptr;
-}
-
-HeadlessBackend::Menu* HeadlessBackend::OpenMenuShown() {
-  for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
-    if (it->open) return &*it;
-  }
-  return nullptr;
-}
-
-HWND HeadlessBackend::FindWindow(const std::string& text, const char* className) const {
-  for (const auto& [hWnd, window] : windows) {
-    if (window.info.text == text && (!className || SameClass(window.info.className, className))) {
-      return hWnd;
-    }
-  }
-  return 0;
-}
-
-const IconImage* HeadlessBackend::IconImageOf(HICON icon) const {
-  return host_ ? host_->Icon(icon) : nullptr;
+void HeadlessBackend::OpenMessageBox(int modalId, HWND, const std::string& text,
+                                     const std::string& caption, UINT) {
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  if (host_) host_->EndModal(modalId, IDOK);
 }
 
 }  // namespace platform

@@ -1,11 +1,9 @@
-// The backend without a display. In a real run it waits on the wake descriptor
-// with a timeout, writes error boxes to standard error as "<caption>: <text>" and
-// answers them OK at once. In tests it records what the program shows and lets a
-// test act as a person would: click, double-click, type, close, answer a box.
+// The backend without a display: the same loop and reboot check, nothing shown.
+// It waits on the wake descriptor with a timeout, writes each error box to
+// standard error as "<caption>: <text>" and answers it OK at once, and keeps
+// the shell's icons only to answer as the shell would.
 #pragma once
 
-#include <functional>
-#include <map>
 #include <set>
 #include <utility>
 
@@ -13,109 +11,40 @@
 
 namespace platform {
 
-class HeadlessBackend : public Backend {
+class HeadlessBackend final : public Backend {
  public:
-  struct ShellCall {
-    DWORD message;
-    NOTIFYICONDATAA data;
-  };
-  struct Box {
-    int modalId;
-    HWND owner;
-    std::string text;
-    std::string caption;
-    UINT type;
-    bool open;
-  };
-  struct Menu {
-    int modalId;
-    HWND owner;
-    std::vector<MenuEntry> items;
-    POINT at;
-    bool open;
-  };
-  struct Window {
-    WindowInfo info;
-    int shown = SW_HIDE;  // last ShowWindow command
-    bool visible = false;
-    bool enabled = true;
-    HICON icon = 0;
-    LOGFONTA font{};
-  };
-
-  HeadlessBackend();
   const char* Name() const override { return "headless"; }
   void Attach(BackendHost* host) override { host_ = host; }
   void Wait(std::optional<MonoTime> deadline, int wakeFd) override;
 
-  void WindowCreated(HWND hWnd, const WindowInfo& info) override;
-  void WindowDestroyed(HWND hWnd) override;
-  void WindowShown(HWND hWnd, int cmdShow) override;
-  void WindowTextSet(HWND hWnd, const std::string& text) override;
-  void WindowRectSet(HWND hWnd, const RECT& rect) override;
-  void WindowFontSet(HWND hWnd, const LOGFONTA& font) override;
-  void WindowIconSet(HWND hWnd, HICON icon) override;
-  void WindowEnabled(HWND hWnd, bool enabled) override;
-  void Foreground(HWND hWnd) override { foreground = hWnd; }
-  void Focus(HWND hWnd) override { focus = hWnd; }
+  void WindowCreated(HWND, const WindowInfo&) override {}
+  void WindowDestroyed(HWND) override {}
+  void WindowShown(HWND, int) override {}
+  void WindowTextSet(HWND, const std::string&) override {}
+  void WindowRectSet(HWND, const RECT&) override {}
+  void WindowFontSet(HWND, const LOGFONTA&) override {}
+  void WindowIconSet(HWND, HICON) override {}
+  void WindowEnabled(HWND, bool) override {}
+  void Foreground(HWND) override {}
+  void Focus(HWND) override {}
 
-  // A fixed 6-pixel-per-character font below 96 dpi scaling, a 1024 x 768 desktop,
-  // a Windows-like frame: deterministic figures for tests.
+  // A fixed 6-pixel-per-character font at 96 dpi, a 1024 x 768 desktop, a
+  // Windows-like frame.
   SIZE TextExtent(const LOGFONTA& font, const std::string& text) override;
-  RECT VirtualScreen() override { return desktop; }
-  int LogicalDpi() override { return dpi; }
+  RECT VirtualScreen() override { return RECT{0, 0, 1024, 768}; }
+  int LogicalDpi() override { return 96; }
   RECT FrameMargins(DWORD style) override;
-  POINT CursorPos() override { return cursor; }
+  POINT CursorPos() override { return POINT{1000, 750}; }
 
   BOOL NotifyIcon(DWORD message, const NOTIFYICONDATAA& data) override;
-  void OpenMenu(int modalId, HWND owner, const std::vector<MenuEntry>& items, POINT at) override;
+  // Nobody can choose: the menu stays open until the platform takes it down.
+  void OpenMenu(int, HWND, const std::vector<MenuEntry>&, POINT) override {}
   void OpenMessageBox(int modalId, HWND owner, const std::string& text, const std::string& caption,
                       UINT type) override;
-  void CloseModal(int modalId) override;
-
-  // --- What the program showed (tests read these). ---
-  std::vector<ShellCall> shellCalls;
-  // Icons present now, by (hWnd, uID).
-  std::map<std::pair<HWND, UINT>, NOTIFYICONDATAA> icons;
-  std::vector<Box> boxes;
-  std::vector<Menu> menus;
-  std::map<HWND, Window> windows;
-  HWND foreground = 0;
-  HWND focus = 0;
-
-  // --- Settings a test may change. ---
-  RECT desktop{0, 0, 1024, 768};
-  int dpi = 96;
-  POINT cursor{1000, 750};
-  bool shellAccepts = true;  // Shell_NotifyIconA's answer
-  // Boxes stay open until AnswerBox when true; otherwise they are answered OK at
-  // once (and written to standard error when echoBoxes is set).
-  bool holdBoxes = false;
-  bool echoBoxes = true;
-  // Tests: called instead of really waiting, with the deadline the loop waits for.
-  // It may act (click, answer, advance a test clock); the loop then goes on.
-  std::function<void(std::optional<MonoTime> deadline)> onIdle;
-
-  // --- Acting as a person. Each posts what the desktop would post. ---
-  void TrayMouse(HWND hWnd, UINT uID, UINT mouseMessage);  // WM_LBUTTONDOWN, ...
-  void TrayDoubleClick(HWND hWnd, UINT uID);               // press, then double click
-  void Click(HWND button);                                 // WM_COMMAND BN_CLICKED to its parent
-  void Type(HWND edit, const std::string& text);           // replaces the edit's text
-  void CloseWindow(HWND hWnd);                             // the close box
-  void Minimize(HWND hWnd);
-  void AnswerBox(int modalId, int result = IDOK);
-  void ChooseMenuItem(int modalId, UINT itemId);  // 0 dismisses the menu
-  void EndSession();                              // the session manager's request
-  // The open box or menu shown last, or nullptr.
-  Box* OpenBox();
-  Menu* OpenMenuShown();
-  // The window whose text is given, among windows of that class (nullptr: any).
-  HWND FindWindow(const std::string& text, const char* className = nullptr) const;
-  // Pixels of an icon handle as the desktop would get them, nullptr if unknown.
-  const IconImage* IconImageOf(HICON icon) const;
 
  private:
   BackendHost* host_ = nullptr;
+  std::set<std::pair<HWND, UINT>> icons_;
 };
 
 }  // namespace platform

@@ -10,15 +10,21 @@
 
 namespace platform::qt {
 
+QPixmap ToQtPixmap(const IconImage& image) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.argb.size() < static_cast<size_t>(image.width) * image.height)
+    return QPixmap();
+  QImage pixels(image.width, image.height, QImage::Format_ARGB32);
+  for (int y = 0; y < image.height; ++y)
+    std::memcpy(pixels.scanLine(y), image.argb.data() + static_cast<size_t>(y) * image.width,
+                static_cast<size_t>(image.width) * sizeof(std::uint32_t));
+  return QPixmap::fromImage(pixels);
+}
+
 QIcon ToQt(const IconImage* image) {
-  if (image == nullptr || image->width <= 0 || image->height <= 0 ||
-      image->argb.size() < static_cast<size_t>(image->width) * image->height)
-    return QIcon();
-  QImage pixels(image->width, image->height, QImage::Format_ARGB32);
-  for (int y = 0; y < image->height; ++y)
-    std::memcpy(pixels.scanLine(y), image->argb.data() + static_cast<size_t>(y) * image->width,
-                static_cast<size_t>(image->width) * sizeof(std::uint32_t));
-  return QIcon(QPixmap::fromImage(pixels));
+  if (image == nullptr) return QIcon();
+  const QPixmap pixmap = ToQtPixmap(*image);
+  return pixmap.isNull() ? QIcon() : QIcon(pixmap);
 }
 
 QIcon BlankIcon() {

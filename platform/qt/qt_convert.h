@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <string>
@@ -27,6 +28,10 @@ inline bool operator==(const RECT& a, const RECT& b) {
 
 // The icon's pixels; an empty icon for none.
 QIcon ToQt(const IconImage* image);
+QPixmap ToQtPixmap(const IconImage& image);  // a null pixmap for no pixels
+// For the notification area: the icon with its drawings for small sizes, so a
+// panel picks the one drawn for its size (tray_icon_sizes.cpp).
+QIcon ToQtWithSmallSizes(const IconImage* image);
 // A fully transparent icon: a tray slot must show something even without pixels.
 QIcon BlankIcon();
 

@@ -78,6 +78,8 @@ void StatusNotifierItem::SetToolTip(const QString& tip) {
 
 void StatusNotifierItem::SetIcon(const QIcon& icon) {
   pixmaps_ = Pixmaps(icon);
+  // A host that loads icons from the theme at its own size uses the name first.
+  iconName_ = icon.name();
   Emit("NewIcon");
 }
 
@@ -92,9 +94,9 @@ QVariant StatusNotifierItem::Property(const QString& name) const {
   if (name == QLatin1String("Title")) return QCoreApplication::applicationName();
   if (name == QLatin1String("Status")) return QStringLiteral("Active");
   if (name == QLatin1String("WindowId")) return 0;
-  if (name == QLatin1String("IconThemePath") || name == QLatin1String("IconName") ||
-      name == QLatin1String("OverlayIconName") || name == QLatin1String("AttentionIconName") ||
-      name == QLatin1String("AttentionMovieName"))
+  if (name == QLatin1String("IconName")) return iconName_;
+  if (name == QLatin1String("IconThemePath") || name == QLatin1String("OverlayIconName") ||
+      name == QLatin1String("AttentionIconName") || name == QLatin1String("AttentionMovieName"))
     return QString();
   if (name == QLatin1String("IconPixmap")) return QVariant::fromValue(pixmaps_);
   if (name == QLatin1String("OverlayIconPixmap") || name == QLatin1String("AttentionIconPixmap"))

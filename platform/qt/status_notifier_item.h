@@ -53,6 +53,7 @@ class StatusNotifierItem : public QDBusVirtualObject {
   std::unique_ptr<DBusMenu> menu_;
   QString tip_;
   SniPixmaps pixmaps_;
+  QString iconName_;
 };
 
 }  // namespace platform::qt

@@ -99,7 +99,7 @@ BOOL TrayIcons::Notify(DWORD message, const NOTIFYICONDATAA& data) {
 void TrayIcons::Update(Icon& icon, const NOTIFYICONDATAA& data) {
   if (data.uFlags & NIF_MESSAGE) icon.callbackMessage = data.uCallbackMessage;
   if (data.uFlags & NIF_ICON) {
-    QIcon pixels = ToQt(host_.Icon(data.hIcon));
+    QIcon pixels = ToQtWithSmallSizes(host_.Icon(data.hIcon));
     // The shell keeps the slot without a picture; Qt would refuse to show one.
     icon.picture = pixels.isNull() ? BlankIcon() : pixels;
     if (icon.xembed) icon.xembed->setIcon(icon.picture);

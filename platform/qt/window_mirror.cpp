@@ -3,9 +3,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <algorithm>
-#include <cctype>
-#include <string_view>
 #include <utility>
 
 #include "command_button.h"
@@ -14,15 +11,6 @@
 
 namespace platform::qt {
 namespace {
-
-// Class names compare without regard to case, as on Windows.
-bool IsClass(const std::string& className, std::string_view name) {
-  return std::equal(className.begin(), className.end(), name.begin(), name.end(),
-                    [](char a, char b) {
-                      return std::toupper(static_cast<unsigned char>(a)) ==
-                             std::toupper(static_cast<unsigned char>(b));
-                    });
-}
 
 // A top-level window a person sees. The application window is a zero-size popup
 // that on Windows carries only the taskbar button; here each shown form has its
@@ -98,7 +86,7 @@ QWidget* WindowMirror::CreateForm(HWND hWnd, const WindowInfo& info) {
 
 QWidget* WindowMirror::CreateChild(HWND hWnd, const WindowInfo& info, QWidget* parent) {
   QWidget* widget = nullptr;
-  if (IsClass(info.className, "EDIT")) {
+  if (info.kind == ControlKind::Edit) {
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
     edit->setText(ToQt(info.text));
@@ -106,7 +94,7 @@ QWidget* WindowMirror::CreateChild(HWND hWnd, const WindowInfo& info, QWidget* p
       if (Find(hWnd)) host_.TextEdited(hWnd, FromQt(text));
     });
     widget = edit;
-  } else if (IsClass(info.className, "BUTTON")) {
+  } else if (info.kind == ControlKind::Button) {
     auto* button = new CommandButton(parent);
     button->setText(ToQt(info.text));
     QObject::connect(button, &QPushButton::clicked, button, [this, hWnd] {
@@ -117,7 +105,7 @@ QWidget* WindowMirror::CreateChild(HWND hWnd, const WindowInfo& info, QWidget* p
                  static_cast<LPARAM>(hWnd));
     });
     widget = button;
-  } else if (IsClass(info.className, "STATIC")) {
+  } else if (info.kind == ControlKind::Static) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "LayoutParser.h"
+#include "Unit1.h"
 
 namespace {
 
@@ -41,6 +43,15 @@ std::map<std::string, std::string> Props(const LayoutObject& o) {
     props[p.path] = text;
   }
   return props;
+}
+
+// The child of that name, searched in the whole tree; fails the test when absent.
+const LayoutObject* Find(const LayoutObject& parent, const std::string& name) {
+  for (const LayoutObject& child : parent.children) {
+    if (child.name == name) return &child;
+    if (const LayoutObject* deeper = Find(child, name)) return deeper;
+  }
+  return nullptr;
 }
 
 struct ControlRow {
@@ -97,12 +108,15 @@ TEST(MainWindowLayout, WindowPropertiesMatchTheTable) {
 
 TEST(MainWindowLayout, ControlsInStoredOrderWithTheirPlacesAndTexts) {
   LayoutObject form = ParseLayout(EmbeddedLayout());
-  ASSERT_EQ(form.children.size(), std::size(kControls) + 3);
-  for (std::size_t i = 0; i < std::size(kControls); ++i) {
-    const ControlRow& row = kControls[i];
-    const LayoutObject& c = form.children[i];
+  const LayoutObject* previous = nullptr;
+  for (const ControlRow& row : kControls) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(c.name, row.name);
+    const LayoutObject* found = Find(form, row.name);
+    ASSERT_NE(found, nullptr);
+    const LayoutObject& c = *found;
+    // The stored order is the creation order, so the order of the tab stops and windows.
+    EXPECT_TRUE(!previous || previous < &c) << "stored after the row above it";
+    previous = &c;
     EXPECT_EQ(c.className, row.cls);
     std::map<std::string, std::string> p = Props(c);
     EXPECT_EQ(p["Left"], std::to_string(row.left));
@@ -122,26 +136,48 @@ TEST(MainWindowLayout, ControlsInStoredOrderWithTheirPlacesAndTexts) {
 
 TEST(MainWindowLayout, NonVisualComponentsAndBindings) {
   LayoutObject form = ParseLayout(EmbeddedLayout());
-  ASSERT_EQ(form.children.size(), std::size(kControls) + 3);
-  const LayoutObject& tray = form.children[14];
-  const LayoutObject& timer = form.children[15];
-  const LayoutObject& menu = form.children[16];
-  EXPECT_EQ(tray.name + ":" + tray.className, "wqTray1:TwqTray");
+  const LayoutObject* tray = Find(form, "wqTray1");
+  const LayoutObject* timer = Find(form, "Timer1");
+  const LayoutObject* menu = Find(form, "PopupMenu1");
+  ASSERT_TRUE(tray && timer && menu);
+  EXPECT_EQ(tray->className, "TwqTray");
   const std::map<std::string, std::string> trayProps = {
       {"IconResources", "[MAINICON]"},
       {"IconIndex", "0"},
       {"PopupMenu", "PopupMenu1"},
       {"Tip", "'Tovik will reboot soon...'"},
       {"DefaultFunction", "wqTray1DefaultFunction"}};
-  EXPECT_EQ(Props(tray), trayProps) << "Active, Icon, ShowMenu and SimpleFunction keep defaults";
-  EXPECT_EQ(timer.name + ":" + timer.className, "Timer1:TTimer");
-  EXPECT_EQ(Props(timer), (std::map<std::string, std::string>{{"OnTimer", "Timer1Timer"}}));
-  EXPECT_EQ(menu.name + ":" + menu.className, "PopupMenu1:TPopupMenu");
-  EXPECT_TRUE(menu.properties.empty()) << "AutoPopup keeps its default";
-  ASSERT_EQ(menu.children.size(), 1u);
-  EXPECT_EQ(menu.children[0].name + ":" + menu.children[0].className, "Exit1:TMenuItem");
-  EXPECT_EQ(Props(menu.children[0]), (std::map<std::string, std::string>{
-                                         {"Caption", "'&Exit'"}, {"OnClick", "Exit1Click"}}));
+  EXPECT_EQ(Props(*tray), trayProps) << "Active, Icon, ShowMenu and SimpleFunction keep defaults";
+  EXPECT_EQ(timer->className, "TTimer");
+  EXPECT_EQ(Props(*timer), (std::map<std::string, std::string>{{"OnTimer", "Timer1Timer"}}));
+  EXPECT_EQ(menu->className, "TPopupMenu");
+  EXPECT_TRUE(menu->properties.empty()) << "AutoPopup keeps its default";
+  ASSERT_EQ(menu->children.size(), 1u);
+  EXPECT_EQ(menu->children[0].name + ":" + menu->children[0].className, "Exit1:TMenuItem");
+  EXPECT_EQ(Props(menu->children[0]), (std::map<std::string, std::string>{
+                                          {"Caption", "'&Exit'"}, {"OnClick", "Exit1Click"}}));
+}
+
+// Every stored component has its field in the form's table and every stored
+// event names a handler there, and the other way round: nothing is left unbound.
+TEST(MainWindowLayout, FormTableAndLayoutNameTheSameComponentsAndHandlers) {
+  LayoutObject form = ParseLayout(EmbeddedLayout());
+  std::set<std::string> storedComponents, storedHandlers;
+  auto collect = [&](auto& self, const LayoutObject& o) -> void {
+    for (const LayoutProperty& p : o.properties)
+      if (p.path.starts_with("On") || p.path == "DefaultFunction" || p.path == "SimpleFunction")
+        storedHandlers.insert(p.value.text);
+    for (const LayoutObject& child : o.children) {
+      storedComponents.insert(child.name);
+      self(self, child);
+    }
+  };
+  collect(collect, form);
+  std::set<std::string> fields, handlers;
+  for (const TFormTable::Field& f : TForm1::Table.Fields()) fields.insert(f.name);
+  for (const TFormTable::Handler& h : TForm1::Table.Handlers()) handlers.insert(h.name);
+  EXPECT_EQ(fields, storedComponents);
+  EXPECT_EQ(handlers, storedHandlers);
 }
 
 TEST(MainWindowLayout, IconAndVersionResourcesAreEmbedded) {

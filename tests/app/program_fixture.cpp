@@ -9,7 +9,7 @@ namespace tovik_test {
 
 void ProgramFixture::SetUp() {
   platform::ResetForTest();
-  auto headless = std::make_unique<platform::HeadlessBackend>();
+  auto headless = std::make_unique<tovik_test::RecordingBackend>();
   backend = headless.get();
   backend->echoBoxes = false;
   platform::SetBackend(std::move(headless));

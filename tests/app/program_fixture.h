@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Unit1.h"
-#include "headless/headless_backend.h"
-#include "seams.h"
+#include "recording_backend.h"
+#include "test_hooks.h"
 #include "test_clock.h"
 #include "wqMsgCmp.h"
 #include "wqTray.h"
@@ -45,7 +45,7 @@ class ProgramFixture : public ::testing::Test {
   void WriteFile(const std::string& path, const std::string& text) const;
   void StoreTime(const std::string& text) const;  // [Defaults] Time=text
 
-  platform::HeadlessBackend* backend = nullptr;
+  tovik_test::RecordingBackend* backend = nullptr;
   std::unique_ptr<TestClock> clock;
   std::vector<UINT> restarts;  // flags of each restart request
   std::filesystem::path dir_;

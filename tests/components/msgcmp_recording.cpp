@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "seams.h"
+#include "test_hooks.h"
 
 namespace msgcmp_test {
 
@@ -116,7 +116,7 @@ void TRecorder::DefaultHandler(TMessage& message) {
 
 void MsgCmpFixture::SetUp() {
   platform::ResetForTest();
-  auto headless = std::make_unique<platform::HeadlessBackend>();
+  auto headless = std::make_unique<tovik_test::RecordingBackend>();
   headless->echoBoxes = false;
   platform::SetBackend(std::move(headless));
   wqMsgCmpInitialization();

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "headless/headless_backend.h"
+#include "recording_backend.h"
 #include "wqMsgCmp.h"
 
 namespace msgcmp_test {

@@ -9,8 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "Forms.h"
-#include "headless/headless_backend.h"
-#include "seams.h"
+#include "FrameworkClasses.h"
+#include "recording_backend.h"
+#include "test_hooks.h"
 #include "wqMsgCmp.h"
 #include "wqTray.h"
 
@@ -18,7 +19,7 @@
 inline constexpr const char* kTestIcon = "TRAYTEST";
 inline constexpr const char* kOtherIcon = "TRAYOTHER";
 
-using ShellCall = platform::HeadlessBackend::ShellCall;
+using ShellCall = tovik_test::RecordingBackend::ShellCall;
 
 // A tray that keeps a copy of every WM_TRAYICON record after handling it, so a
 // test sees the Result it set (the sender of the message never does).
@@ -36,7 +37,7 @@ class TrayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ResetForTest();
-    auto backend = std::make_unique<platform::HeadlessBackend>();
+    auto backend = std::make_unique<tovik_test::RecordingBackend>();
     backend_ = backend.get();
     platform::SetBackend(std::move(backend));
     wqMsgCmpInitialization();
@@ -76,6 +77,6 @@ class TrayTest : public ::testing::Test {
     }
   }
 
-  platform::HeadlessBackend* backend_ = nullptr;
+  tovik_test::RecordingBackend* backend_ = nullptr;
   TForm* form_ = nullptr;
 };

@@ -20,7 +20,7 @@ class TTrayTestForm : public TForm {
 };
 
 std::vector<std::string>* steps = nullptr;
-platform::HeadlessBackend* recorder = nullptr;
+tovik_test::RecordingBackend* recorder = nullptr;
 
 // Notes each step of its loading, whether it ran while loading, and how many
 // shell calls had been made by then.

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "DateTimeParse.h"
 #include "FormatSettings.h"
 
 namespace {

@@ -49,6 +49,7 @@ run_window() {
 
 # No logind: the bus answers at once that nobody owns the name.
 run_window absent
+pass "no logind: the check keeps asking once a second"
 
 # logind refuses every restart.
 start_logind
@@ -56,9 +57,11 @@ mock_call -m org.freedesktop.DBus.Mock.AddMethod org.freedesktop.login1.Manager 
   "raise dbus.exceptions.DBusException('refused', name='org.freedesktop.login1.NotAllowed')"
 run_window refused
 grep -q "Reboot raised: .*refused" "$WORK/logind.log" || fail "refused: logind did not refuse"
+pass "logind refuses: the check keeps asking once a second"
 
 # logind hangs: each request gives up after its own one-second bound.
 mock_call -m org.freedesktop.DBus.Mock.AddMethod org.freedesktop.login1.Manager Reboot b "" \
   "time.sleep(120)"
 run_window silent
-echo "3 passed, 0 failed"
+pass "logind never answers: the check keeps asking once a second"
+finish

@@ -45,6 +45,7 @@ expected="Tovik: Unable to write to $dir/tovik.INI."
 [ "$(cat "$WORK/first.stderr")" = "$expected" ] ||
   fail "first start: expected one report '$expected', got: $(cat "$WORK/first.stderr")"
 [ ! -e "$dir/tovik.INI" ] || fail "first start: a settings file appeared"
+pass "first start on a read-only folder: one report, the check on the default time"
 
 # The folder made read-only while the program runs, with a time stored.
 clear_calls
@@ -61,4 +62,5 @@ stop_with TERM "$TOVIK_PID"
 [ "$STOP_CODE" -eq 0 ] || fail "running: exit code $STOP_CODE after SIGTERM"
 [ ! -s "$WORK/running.stderr" ] || fail "running: reported: $(cat "$WORK/running.stderr")"
 printf '; kept\n[Defaults]\nTime=6:00:03 AM\n' | cmp -s - "$dir/tovik.INI" || fail "running: file changed"
-echo "2 passed, 0 failed"
+pass "folder made read-only while running: the stored time is still read"
+finish

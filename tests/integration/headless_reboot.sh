@@ -20,4 +20,5 @@ elapsed=$((SECONDS - started))
 
 stop_with TERM "$TOVIK_PID"
 [ "$STOP_CODE" -eq 0 ] || fail "exit code $STOP_CODE after SIGTERM"
-echo "1 passed, 0 failed"
+pass "settings created, restart requested at the default time and not before, exit 0"
+finish

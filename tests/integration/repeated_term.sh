@@ -11,4 +11,5 @@ while kill -TERM "$TOVIK_PID" 2>/dev/null; do :; done
 STOP_CODE=0
 wait "$TOVIK_PID" || STOP_CODE=$?
 [ "$STOP_CODE" -eq 0 ] || fail "exit code $STOP_CODE under repeated SIGTERM"
-echo "1 passed, 0 failed"
+pass "repeated SIGTERM during the exit: exit code 0"
+finish

@@ -16,4 +16,5 @@ expected="Tovik: Unable to write to $dir/tovik.INI."
 count=$(grep -cxF "$expected" "$dir/stderr.log" || true)
 [ "$count" -eq 1 ] || fail "expected one report '$expected', got $count: $(cat "$dir/stderr.log")"
 [ -d "$dir/tovik.INI" ] || fail "the folder was replaced"
-echo "1 passed, 0 failed"
+pass "a folder in place of the settings file: one report, the check goes on"
+finish

@@ -36,6 +36,18 @@ fail() {
   exit 1
 }
 
+# Each check that held is counted; a failed one ends the script, so the summary
+# at the end counts what ran.
+PASSED=0
+pass() {
+  PASSED=$((PASSED + 1))
+  echo "ok: $*"
+}
+
+finish() {
+  echo "$PASSED passed, 0 failed"
+}
+
 # A copy of the executable in a folder of its own, so its settings file is private.
 install_copy() {
   local dir=$WORK/${1:-app}

@@ -21,6 +21,13 @@ std::string Picture(int rows = 32, const std::string& lineEnd = "\n") {
   return text;
 }
 
+// A side x side picture: black, then clear, on the first row; the rest white.
+std::string Square(int side) {
+  std::string text = "; small icon\n#" + std::string(side - 1, ' ') + "\n";
+  for (int i = 1; i < side; ++i) text += std::string(side, '.') + "\n";
+  return text;
+}
+
 // Registered once for the process: resources live as long as it does.
 void Register(const char* name, const std::string& text, int type = 14) {
   static std::deque<std::string> keep;  // the registry keeps pointers to the bytes
@@ -41,6 +48,12 @@ void RegisterTestResources() {
     badChar[badChar.find('#')] = 'X';
     Register("BADCHARICON", badChar);
     Register("TESTDATA", "layout bytes", 10);
+    // Drawings for panel sizes beside a group: a good 16, a 22 drawn at the
+    // wrong size (left out), no 24; and one beside the data, not a group.
+    Register("SIZEDICON", Picture());
+    Register("SIZEDICON_16", Square(16), 3);
+    Register("SIZEDICON_22", Picture(), 3);
+    Register("TESTICON_16", Picture(), 3);
     return true;
   }();
   (void)once;
@@ -89,6 +102,39 @@ TEST_F(Icons, UnknownNamesAndBadPicturesGiveNoIcon) {
   }
   EXPECT_EQ(LoadIconA(instance, MAKEINTRESOURCEA(8)), 0u);
   EXPECT_EQ(LoadIconA(0, "TESTICON"), 0u) << "hInstance 0 means the system's icons";
+}
+
+TEST_F(Icons, AGroupCarriesItsDrawingsForPanelSizes) {
+  const HICON icon = LoadIconA(instance, "sizedicon");
+  ASSERT_NE(icon, 0u);
+  const platform::IconImage* image = backend->IconImageOf(icon);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width, 32) << "the group's own picture stays what it is";
+  ASSERT_EQ(image->smallSizes.size(), 1u) << "the 22 is 32 pixels wide, so it is left out";
+  const platform::IconImage& small = image->smallSizes[0];
+  EXPECT_EQ(small.width, 16);
+  EXPECT_EQ(small.height, 16);
+  ASSERT_EQ(small.argb.size(), 16u * 16u);
+  EXPECT_EQ(small.argb[0], kBlack);
+  EXPECT_EQ(small.argb[1], kClear);
+  EXPECT_EQ(small.argb[16], kWhite);
+
+  const platform::IconImage* plain = backend->IconImageOf(LoadIconA(instance, "TESTICON"));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->smallSizes.size(), 0u) << "a 32-pixel drawing is no drawing for 16";
+  EXPECT_EQ(LoadIconA(instance, "SIZEDICON_16"), 0u) << "a drawing is no icon group";
+}
+
+TEST_F(Icons, TheProgramsIconHasItsPanelDrawings) {
+  const platform::IconImage* image = backend->IconImageOf(LoadIconA(instance, "MAINICON"));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width, 32);
+  std::vector<int> sides;
+  for (const auto& small : image->smallSizes) {
+    EXPECT_EQ(small.width, small.height);
+    sides.push_back(small.width);
+  }
+  EXPECT_EQ(sides, (std::vector<int>{16, 22, 24}));
 }
 
 TEST_F(Icons, CreateIconFollowsTheWindowsMaskRules) {

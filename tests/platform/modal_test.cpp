@@ -23,7 +23,7 @@ TEST_F(PlatformTest, TicksKeepComingWhileABoxIsOpen) {
     return 0;
   };
   backend->onIdle = [&](std::optional<platform::MonoTime> deadline) {
-    platform::HeadlessBackend::Box* box = backend->OpenBox();
+    tovik_test::RecordingBackend::Box* box = backend->OpenBox();
     if (box && ticks >= 4) {
       backend->AnswerBox(box->modalId, IDOK);
     } else {

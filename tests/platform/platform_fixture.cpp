@@ -22,7 +22,7 @@ void PlatformTest::SetUp() {
   platform::ResetForTest();
   log.clear();
   handler = nullptr;
-  auto headless = std::make_unique<platform::HeadlessBackend>();
+  auto headless = std::make_unique<tovik_test::RecordingBackend>();
   backend = headless.get();
   backend->echoBoxes = false;
   backend->onIdle = [this](std::optional<platform::MonoTime> deadline) {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "headless/headless_backend.h"
-#include "seams.h"
+#include "recording_backend.h"
+#include "test_hooks.h"
 #include "test_clock.h"
 
 namespace platform_test {
@@ -38,7 +38,7 @@ class PlatformTest : public ::testing::Test {
   void AdvanceToDeadline(std::optional<platform::MonoTime> deadline);
 
   tovik_test::TestClock clock{2024, 3, 1, 12, 0, 0};
-  platform::HeadlessBackend* backend = nullptr;
+  tovik_test::RecordingBackend* backend = nullptr;
 
  public:
   // Runs before DefWindowProcA for TestWindow messages; a value is the result.

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "platform_fixture.h"
+#include "startup.h"
 
 namespace platform_test {
 namespace {

@@ -43,7 +43,7 @@ TEST_F(PlatformTest, CreateSendsNcCreateThenCreateWithTheCreateStruct) {
     EXPECT_EQ(seen->cs.dwExStyle, WS_EX_TOOLWINDOW);
   }
   EXPECT_EQ(backend->windows.at(hWnd).info.text, "Caption");
-  EXPECT_EQ(backend->windows.at(hWnd).info.className, "TestWindow");
+  EXPECT_EQ(backend->windows.at(hWnd).info.kind, platform::ControlKind::Window);
 }
 
 TEST_F(PlatformTest, CreateFailsForUnknownClassOrRefusedCreation) {

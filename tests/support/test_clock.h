@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "seams.h"
+#include "test_hooks.h"
 
 namespace tovik_test {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "seams.h"
+#include "test_hooks.h"
 
 namespace tovik_test {
 

@@ -7,7 +7,6 @@ E2E_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 FORM_NAME="Tovik - Dunmere Inc."
 SCREEN_W=1024
 SCREEN_H=768
-PASSED=0
 
 # Everything else ends before the X server, so no client sees its display vanish;
 # xdotool may have left a key down when its window went away before the release.
@@ -24,15 +23,6 @@ trap e2e_cleanup EXIT
 # Seconds, to the millisecond, since $1 (an $EPOCHREALTIME reading).
 since() {
   awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'
-}
-
-pass() {
-  PASSED=$((PASSED + 1))
-  echo "ok: $*"
-}
-
-finish() {
-  echo "$PASSED passed, 0 failed"
 }
 
 # An X server of our own; -displayfd picks a free display, so scripts can run in

@@ -130,6 +130,7 @@ run_host_checks() {
   local a_pid=$TOVIK_PID
   wait_for $REACT has_item "$a_pid" || fail "no item registered ($HOST_NAME): $(tail -5 "$a/stderr.log")"
   find_icon
+  [ -z "$(program_windows)" ] || fail "windows shown at start: $(program_windows)"
   item=$(item_of "$a_pid")
   tip=$(item_property "$item" ToolTip)
   grep -qF "'Tovik will reboot soon...'" <<<"$tip" || fail "tip: $tip"
@@ -195,17 +196,20 @@ run_host_checks() {
   # The host goes; one more instance starts meanwhile; the host comes back.
   stop_panel
   d=$(install_copy d)
+  local d_start=$SECONDS
   start_app "$d"
   local d_pid=$TOVIK_PID
   wait_for $REACT test -f "$d/tovik.INI" || fail "the program did not start"
   sleep 1
   start_panel
+  # A host that takes longer than the few seconds' grace finds the window open.
+  local host_late=$((SECONDS - d_start > 3))
   off_bar
   for pid in "$b_pid" "$c_pid" "$d_pid"; do
     wait_for $REACT has_item "$pid" || fail "process $pid has no item after the host restarted"
   done
   wait_for $REACT bar_width_at_least $((3 * w)) || fail "after the restart: $(bar_icons_box) $(registered_items) $(cat "$WORK/panel.log")"
-  form_down || fail "a window opened although the host came back"
+  [ "$host_late" = 1 ] || form_down || fail "a window opened although the host came back in time"
   pass "the host restarted gets the icons back, and one started before the host appears"
 
   if [ -n "${WAYLAND_DISPLAY:-}" ]; then

@@ -7,6 +7,21 @@
 
 HOST_CONFIGS=$E2E_LIB/hosts
 
+# A panel or window manager caught in the middle of its start may ignore SIGTERM,
+# and the clean-up waits for every process: what is still there after a few
+# seconds gets SIGKILL first.
+host_cleanup() {
+  local pid end=$((SECONDS + 3))
+  for pid in "${PIDS[@]:-}"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
+  for pid in "${PIDS[@]:-}"; do
+    [ -n "$pid" ] || continue
+    while kill -0 "$pid" 2>/dev/null && ! process_ended "$pid" && [ $SECONDS -lt $end ]; do sleep 0.1; done
+    process_ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
+  done
+  e2e_cleanup
+}
+trap host_cleanup EXIT
+
 # Folders of our own for the host's configuration, caches and data, also for the
 # services the bus starts on demand (xfconfd).
 host_home() {
@@ -168,6 +183,7 @@ start_panel() {
 
 stop_panel() {
   kill "$HOST_PID" 2>/dev/null || true
+  wait_for $REACT process_ended "$HOST_PID" || kill -KILL "$HOST_PID" 2>/dev/null || true
   wait "$HOST_PID" 2>/dev/null || true
   # xfce4-panel runs its tray in a plugin process of its own.
   wait_for $REACT watcher_gone || fail "the watcher stayed on the bus after $HOST_NAME ended"

@@ -5,13 +5,6 @@
 
 namespace {
 
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 bool IsValidIdent(const std::string& name) {
   if (name.empty()) return false;
   auto first = static_cast<unsigned char>(name[0]);

@@ -1,4 +1,4 @@
-// The headless backend acts as a person would and delivers what the desktop
+// The recording backend acts as a person would and delivers what the desktop
 // would deliver, through the platform's queue.
 #include <gmock/gmock.h>
 
@@ -74,11 +74,14 @@ TEST_F(PlatformTest, TrayDoubleClickPostsPressThenDoubleClickToTheIconsWindow) {
 
 TEST_F(PlatformTest, ButtonClickReachesTheParentAsCommandAndTypingChangesTheText) {
   const HWND form = CreateTestWindow();
-  const HWND button = CreateWindowExA(0, "BUTTON", "Set", WS_CHILD | WS_VISIBLE, 0, 0, 75, 25, form,
+  // Class names are matched without regard to case: the kind follows the class.
+  const HWND button = CreateWindowExA(0, "button", "Set", WS_CHILD | WS_VISIBLE, 0, 0, 75, 25, form,
                                       static_cast<HMENU>(11), 0, nullptr);
   const HWND edit = CreateWindowExA(0, "EDIT", "6", WS_CHILD | WS_VISIBLE, 0, 0, 75, 25, form,
                                     static_cast<HMENU>(12), 0, nullptr);
-  EXPECT_EQ(backend->FindWindow("Set", "button"), button);
+  EXPECT_EQ(backend->FindWindow("Set", platform::ControlKind::Button), button);
+  EXPECT_EQ(backend->FindWindow("6", platform::ControlKind::Edit), edit);
+  EXPECT_EQ(backend->FindWindow("Set", platform::ControlKind::Edit), 0u);
 
   backend->Type(edit, "7");
   char text[8];
