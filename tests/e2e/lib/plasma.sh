@@ -120,14 +120,15 @@ strip_steady() {
 
 # The program's icons in the tray, one "X Y" (the centre on the screen) a line.
 # The tray draws them inside the panel's window; the icon's clock face is a dark
-# ring, which is what is looked for: a square dark shape, in the panel's right
+# ring, which is what is looked for: a square dark shape (not the light face
+# inside it), in the panel's right
 # part (the task manager's buttons are on the left), 16 to 26 pixels across. The
 # other icons of a bare Plasma tray are not square.
 tray_icons_plasma() {
   shoot_strip now
   convert "$WORK/now.png" -crop "$((STRIP_W - 300))x${PANEL_H}+300+0" +repage -colorspace gray \
     -threshold 40% -negate -define connected-components:verbose=true -connected-components 8 \
-    null: 2>/dev/null | awk -v top=$((SCREEN_H - PANEL_H)) 'NR > 1 {
+    null: 2>/dev/null | awk -v top=$((SCREEN_H - PANEL_H)) 'NR > 1 && $NF == "gray(255)" {
       split($2, box, /[x+]/); w = box[1]; h = box[2]
       if (w >= 16 && w <= 26 && (w - h) * (w - h) <= 1)
         print 300 + box[3] + int(w / 2), top + box[4] + int(h / 2) }' | sort -n
