@@ -50,9 +50,7 @@ gnome dclick "$x" "$y" >/dev/null
 wait_for $REACT form_settled "$TOVIK_PID" || fail "no window after a double click on the icon"
 pass "with the icon, \"&Hide\" hides the window and a double click on the icon opens it"
 
-read -r x y < <(panel_icon_of "$TOVIK_PID") || fail "the icon is gone: $(panel_icons) $(extension_warnings)"
-gnome click "$x" "$y" 3 >/dev/null
-wait_for $REACT menu_shows "$TOVIK_PID" Exit || fail "the menu shows: $(menu_items_of "$TOVIK_PID")"
+open_icon_menu "$TOVIK_PID"
 read -r mx my < <(menu_item_at "$TOVIK_PID" Exit) || fail "no \"Exit\" to click: $(menu_items_of "$TOVIK_PID")"
 gnome click "$mx" "$my" >/dev/null
 wait_exit $REACT "$TOVIK_PID"

@@ -60,9 +60,8 @@ wait_for $REACT form_not_shown "$TOVIK_PID" || fail "\"&Hide\" did not hide the 
 panel_icon_of "$TOVIK_PID" >/dev/null || fail "the icon went with the window"
 pass "\"&Hide\" hides the window"
 
+open_icon_menu "$TOVIK_PID"
 read -r x y < <(panel_icon_of "$TOVIK_PID") || fail "the icon is gone: $(panel_icons) $(extension_warnings)"
-gnome click "$x" "$y" 3 >/dev/null
-wait_for $REACT menu_shows "$TOVIK_PID" Exit || fail "the menu shows: $(menu_items_of "$TOVIK_PID")"
 read -r mx my < <(menu_item_at "$TOVIK_PID" Exit) || fail "no \"Exit\" to click: $(menu_items_of "$TOVIK_PID")"
 gnome_screenshot menu-gnome $((x - 150)) 0 $((SCREEN_W - x + 150)) $((my + 40))
 gnome click "$mx" "$my" >/dev/null

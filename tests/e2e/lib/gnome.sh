@@ -238,6 +238,19 @@ menu_shows() {
   menu_items_of "$1" | grep -qx "$2"
 }
 
+# A right click on process $1's icon, until its menu shows "Exit". Under heavy
+# load a first right click was seen to open nothing (cause not known); a person
+# would click again, and so does this, once.
+open_icon_menu() {
+  local x y attempt
+  for attempt in 1 2; do
+    read -r x y < <(panel_icon_of "$1") || fail "the icon is gone: $(panel_icons) $(extension_warnings)"
+    gnome click "$x" "$y" 3 >/dev/null
+    wait_for 5 menu_shows "$1" Exit && return 0
+  done
+  fail "the menu shows: $(menu_items_of "$1")"
+}
+
 # The centre of the shown menu item labelled $2 of process $1's icon.
 menu_item_at() {
   local key
