@@ -20,7 +20,12 @@ gnome_cleanup() {
   for pid in "${TOVIK_PIDS[@]:-}"; do
     [ -n "$pid" ] && end_process "$pid"
   done
-  [ -n "${DRIVER_PID:-}" ] && exec 7>&- 8<&- && wait "$DRIVER_PID" 2>/dev/null
+  # Anything started after the driver holds its pipes too: end it by its id.
+  if [ -n "${DRIVER_PID:-}" ]; then
+    exec 7>&- 8<&-
+    kill "$DRIVER_PID" 2>/dev/null || true
+    wait "$DRIVER_PID" 2>/dev/null || true
+  fi
   stop_shell
   for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
     kill "${PIDS[i]}" 2>/dev/null || true
@@ -120,8 +125,11 @@ gnome() {
 
 # The program on the shell's display, its system bus a dead end. Sets TOVIK_PID.
 start_tovik_gnome() {
-  start_tovik_at "$1" "${2:-10:00:00}" env WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=wayland \
-    DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent
+  # Without the driver's pipes.
+  {
+    start_tovik_at "$1" "${2:-10:00:00}" env WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=wayland \
+      DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent
+  } 7>&- 8<&-
   TOVIK_PIDS+=("$TOVIK_PID")
 }
 
