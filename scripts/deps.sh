@@ -17,6 +17,9 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick trayer openbox wmctrl
   # real tray hosts (StatusNotifierItem, Wayland)
   xfce4-panel xfwm4 lxqt-panel sway waybar grim qt6-wayland wtype libwayland-dev jq
+  # GNOME Shell with the AppIndicator extension (gjs runs its notification
+  # service), and Plasma: the desktop hosts
+  gnome-shell gnome-shell-extension-appindicator gjs plasma-workspace plasma-desktop kwin-x11
   # session managers and hostile conditions
   acl attr xfce4-session
   # Windows edition: cross compiler and Wine

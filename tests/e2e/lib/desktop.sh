@@ -20,6 +20,11 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# Seconds, to the millisecond, since $1 (an $EPOCHREALTIME reading).
+since() {
+  awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'
+}
+
 # An X server of our own; -displayfd picks a free display, so scripts can run in
 # parallel. A server that announced its display but does not answer there (seen
 # when many start at once) is replaced, up to three times.
