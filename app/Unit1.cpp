@@ -52,17 +52,33 @@ void TForm1::Timer1Timer(TObject*) {
   GetLocalTime(&now);
   long long nowMs =
       now.wHour * 3'600'000LL + now.wMinute * 60'000LL + now.wSecond * 1000LL + now.wMilliseconds;
+  SetLastError(ERROR_SUCCESS);
   std::string text = ReadRebootTime();
+  const DWORD readError = GetLastError();
+  // A file that is there but cannot be read gives the default too: no restart
+  // on it, and a report, once for each run of equal failures.
+  if (readError != ERROR_SUCCESS && readError != ERROR_FILE_NOT_FOUND) {
+    ReportOnce(EIniFileException(Format("Unable to read %s", SettingsPath().c_str())));
+    return;
+  }
   TDateTimeMs T;
   try {
     T = ParseRebootTime(text);
   } catch (const EConvertError& error) {
-    if (error.Message() == lastTimeError_) return;
-    lastTimeError_ = error.Message();
-    throw;
+    ReportOnce(error);
+    return;
   }
   lastTimeError_.clear();
   if (InRebootWindow(T, nowMs, GetTickCount64())) ExitWindowsEx(EWX_REBOOT, 0);
+}
+
+// Each tick fails the same way while the fault lasts: the first failure of a run
+// of equal ones is raised (to the error box), the others are not.
+template <class E>
+void TForm1::ReportOnce(const E& error) {
+  if (error.Message() == lastTimeError_) return;
+  lastTimeError_ = error.Message();
+  throw error;
 }
 
 void TForm1::Exit1Click(TObject*) { Application->Terminate(); }

@@ -48,8 +48,11 @@ class TForm1 : public TForm {
   bool SetFieldByName(const std::string& name, TComponent* component) override;
 
  private:
-  // The message of the last unreadable-time report, so that a run of equal
-  // failures opens one box, not one a second.
+  template <class E>
+  void ReportOnce(const E& error);
+
+  // The message of the last report of the check (a time or a file that cannot
+  // be read), so that a run of equal failures opens one box, not one a second.
   std::string lastTimeError_;
 };
 

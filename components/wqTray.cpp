@@ -130,15 +130,22 @@ HICON TwqTray::GetIconHandle() {
 void TwqTray::WMTrayIcon(TMessage& Message) {
   Message.Result = 0;
   if (Message.WParam != static_cast<WPARAM>(static_cast<UINT>(FIconID))) return;
+  // Each handler is called through a copy, since it may free this tray (or the
+  // form that owns it) and its events with it; nothing of the tray is touched
+  // after a handler that did.
   switch (Message.LParam) {
     case WM_LBUTTONDOWN:
-      if (FSimpleFunction) FSimpleFunction(this);
+      if (TNotifyEvent handler = FSimpleFunction) handler(this);
       break;
     case WM_LBUTTONDBLCLK:
-      if (FDefaultFunction) FDefaultFunction(this);
+      if (TNotifyEvent handler = FDefaultFunction) handler(this);
       break;
     case WM_RBUTTONDOWN: {
-      if (FShowMenu) FShowMenu(this);
+      if (TNotifyEvent handler = FShowMenu) {
+        const std::weak_ptr<const void> alive = Alive();
+        handler(this);
+        if (alive.expired()) break;
+      }
       POINT cursor{};
       GetCursorPos(&cursor);
       PopupAt(cursor);

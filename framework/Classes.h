@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,11 @@ class TComponent : public TPersistent {
     return false;
   }
 
+  // Expires once the component is destroyed. An event handler may free its own
+  // sender (or the sender's owner): code that goes on after calling one checks
+  // this first.
+  std::weak_ptr<const void> Alive() const { return alive_; }
+
   // For the layout reader and for design mode.
   void SetLoading(bool loading);
   void SetDesigning(bool designing, bool setOwned = true);
@@ -152,4 +158,5 @@ class TComponent : public TPersistent {
   TComponentState state_;
   std::vector<TComponent*> components_;
   std::vector<TComponent*> freeNotifies_;
+  std::shared_ptr<const void> alive_ = std::make_shared<char>(0);
 };

@@ -41,7 +41,8 @@ void TControl::ChangeScale(int M, int D) {
 }
 
 void TControl::Click() {
-  if (OnClick) OnClick(this);
+  // A copy: the handler may free this control, and its OnClick with it.
+  if (TNotifyEvent handler = OnClick) handler(this);
 }
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}

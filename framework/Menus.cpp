@@ -42,7 +42,9 @@ TMenuItem::~TMenuItem() {
 }
 
 void TMenuItem::Click() {
-  if (Enabled && OnClick) OnClick(this);
+  // A copy: the handler may free this item, and its OnClick with it.
+  if (!Enabled) return;
+  if (TNotifyEvent handler = OnClick) handler(this);
 }
 
 void TMenuItem::Add(TMenuItem* item) {
@@ -86,7 +88,11 @@ TPopupMenu::~TPopupMenu() {
 }
 
 void TPopupMenu::Popup(int X, int Y) {
-  if (OnPopup) OnPopup(this);
+  if (TNotifyEvent handler = OnPopup) {
+    const std::weak_ptr<const void> alive = Alive();
+    handler(this);
+    if (alive.expired()) return;  // the handler freed this menu
+  }
   if (!popupWindow) popupWindow = AllocateHWnd(&PopupWindowProc);
   HMENU menu = CreatePopupMenu();
   TMenuItem* root = Items();

@@ -40,5 +40,6 @@ void TTimer::UpdateTimer() {
 }
 
 void TTimer::Timer() {
-  if (onTimer_) onTimer_(this);
+  // A copy: the handler may free this timer, and its handler with it.
+  if (TNotifyEvent handler = onTimer_) handler(this);
 }

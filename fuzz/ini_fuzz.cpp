@@ -5,6 +5,8 @@
 // The value loses line breaks and NULs (a write refuses the first, a C string
 // ends at the second) and its outer blanks (a read trims them).
 //
+// A UTF-8 byte-order mark at the start of the file stands before its first line.
+//
 // Properties:
 // - the first read gives the value of the first Time key of the first
 //   [Defaults] section, as the format's rules say, or the default;
@@ -70,9 +72,13 @@ struct Line {
   std::size_t begin, contentEnd, end;
 };
 
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::size_t BomSize(std::string_view text) { return text.starts_with(kBom) ? kBom.size() : 0; }
+
 template <class OnLine>
 void ForLines(std::string_view text, OnLine onLine) {
-  for (std::size_t begin = 0; begin < text.size();) {
+  for (std::size_t begin = BomSize(text); begin < text.size();) {
     const std::size_t nl = text.find('\n', begin);
     const std::size_t end = nl == std::string_view::npos ? text.size() : nl + 1;
     std::size_t contentEnd = nl == std::string_view::npos ? text.size() : nl;
@@ -158,7 +164,7 @@ bool IsOneInsertion(const std::string& before, const std::string& after, std::st
          before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
     ++suffix;
   for (std::size_t at = before.size() - suffix; at <= prefix; ++at) {
-    if (atLineStart && at != 0 && before[at - 1] != '\n') continue;
+    if (atLineStart && at != BomSize(before) && (at == 0 || before[at - 1] != '\n')) continue;
     if (after.compare(at, middle.size(), middle) == 0) return true;
   }
   return false;
@@ -217,7 +223,7 @@ void CheckOnlyTheKeyChanged(const std::string& before, const std::string& after,
   const std::size_t nl = before.find('\n');
   const std::string eol =
       nl != std::string::npos && nl > 0 && before[nl - 1] == '\r' ? "\r\n" : "\n";
-  const bool endsOpen = !before.empty() && before.back() != '\n';
+  const bool endsOpen = before.size() > BomSize(before) && before.back() != '\n';
   // A last line without a line end gets one: the LF alone after a CR.
   const std::string close = !endsOpen ? "" : before.back() == '\r' ? "\n" : eol;
   const bool ok =

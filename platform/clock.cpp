@@ -1,11 +1,80 @@
 // The clocks behind timers, GetLocalTime and GetTickCount64.
+#include <cstdlib>
 #include <ctime>
+#include <string>
+
+#include <sys/stat.h>
 
 #include "seams.h"
 
 namespace platform {
 
 namespace {
+
+// The zone file in force: TZ names it (":" before a path is optional; a bare
+// name lies under TZDIR), /etc/localtime without TZ. An empty TZ is UTC.
+std::string ZoneFile(const char* tz) {
+  if (!tz) return "/etc/localtime";
+  if (*tz == ':') ++tz;
+  if (*tz == '\0') return {};
+  if (*tz == '/') return tz;
+  const char* dir = std::getenv("TZDIR");
+  return std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + tz;
+}
+
+struct ZoneIdentity {
+  std::string tz;
+  bool tzSet = false;
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{};
+  timespec ctime{};
+
+  bool operator==(const ZoneIdentity& o) const {
+    return tzSet == o.tzSet && tz == o.tz && exists == o.exists && dev == o.dev && ino == o.ino &&
+           size == o.size && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
+           ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+  }
+};
+
+// localtime_r keeps the zone it loaded first, so a new /etc/localtime (as
+// timedatectl set-timezone makes) or a changed TZ would count only after a
+// restart, and the restart would come at the old zone's hour. One stat a tick
+// tells whether the zone changed; only then is it loaded again.
+void FollowZoneChanges() {
+  static ZoneIdentity loaded;
+  static bool known = false;
+  ZoneIdentity now;
+  const char* tz = std::getenv("TZ");
+  now.tzSet = tz != nullptr;
+  if (tz) now.tz = tz;
+  const std::string file = ZoneFile(tz);
+  struct stat st {};
+  if (!file.empty() && stat(file.c_str(), &st) == 0) {
+    now.exists = true;
+    now.dev = st.st_dev;
+    now.ino = st.st_ino;
+    now.size = st.st_size;
+    now.mtime = st.st_mtim;
+    now.ctime = st.st_ctim;
+  }
+  if (known && now == loaded) return;
+  if (tz && known) {
+    // tzset loads nothing while TZ keeps its text, even when the file it names
+    // changed: another value first makes it load the file again. TZ exists, so
+    // setenv replaces its entry in place.
+    const std::string kept = now.tz;
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    setenv("TZ", kept.c_str(), 1);
+  }
+  tzset();
+  loaded = std::move(now);
+  known = true;
+}
+
 class RealClock final : public Clock {
  public:
   MonoTime Monotonic() override { return MonoClock::now(); }
@@ -13,6 +82,7 @@ class RealClock final : public Clock {
   void LocalTime(SYSTEMTIME* time) override {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
+    FollowZoneChanges();
     std::tm tm{};
     localtime_r(&now.tv_sec, &tm);
     time->wYear = static_cast<WORD>(tm.tm_year + 1900);

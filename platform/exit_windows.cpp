@@ -19,7 +19,8 @@ void SetRestartRequest(RestartRequest request) { Request() = std::move(request);
 
 BOOL ExitWindowsEx(UINT flags, DWORD reason) {
   if (const auto& request = platform::Request()) return request(flags, reason);
-  if (flags & EWX_REBOOT) return platform::LogindReboot() ? TRUE : FALSE;
+  // Asynchronous, as on Windows: TRUE once the request is under way.
+  if (flags & EWX_REBOOT) return platform::StartLogindReboot() ? TRUE : FALSE;
   // Log-off and power-off: the program never asks for them.
   SetLastError(ERROR_NOT_SUPPORTED);
   return FALSE;

@@ -3,17 +3,23 @@
 #include <systemd/sd-bus.h>
 #include <time.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 
 namespace {
 
-// The reboot check ticks once a second: a hung bus or logind must not hold it up
-// for longer than that. This bounds connecting, authenticating and the reply.
-constexpr std::uint64_t kTimeoutUsec = 1'000'000;
+// Bounds connecting, authenticating and the reply. The request runs beside the
+// loop, so this only decides how soon one lost to a hung bus or logind is
+// given up and the next tick may ask again.
+constexpr std::uint64_t kTimeoutUsec = 10'000'000;
+
+std::atomic<bool> outstanding{false};
 
 struct CloseBus {
   // Closing without a flush: a peer that does not read must not block us.
@@ -72,6 +78,23 @@ bool LogindReboot() {
     if (waited < 0 && waited != -EINTR) return false;
   }
   return outcome.accepted;
+}
+
+bool StartLogindReboot() {
+  bool idle = false;
+  if (!outstanding.compare_exchange_strong(idle, true)) return true;  // one is under way
+  try {
+    // Detached: it holds nothing of the program's, and an ending program need
+    // not wait for an answer that may never come.
+    std::thread([] {
+      LogindReboot();
+      outstanding.store(false);
+    }).detach();
+  } catch (const std::system_error&) {
+    outstanding.store(false);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace platform

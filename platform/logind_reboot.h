@@ -4,5 +4,11 @@
 #pragma once
 
 namespace platform {
+// Waits for the answer, at most 10 s.
 bool LogindReboot();
-}
+
+// Makes the request on a thread of its own, so the loop never waits for logind;
+// at most one is outstanding, and while one is, this starts none. True when a
+// request is under way.
+bool StartLogindReboot();
+}  // namespace platform

@@ -1,4 +1,5 @@
-// The running module: its path (/proc/self/exe, or the test's) and its handle.
+// The running module: its path (/proc/self/exe at start, or the test's) and its
+// handle.
 #include <cstring>
 #include <optional>
 #include <string>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include "handles.h"
+#include "module_path.h"
 #include "seams.h"
 
 namespace platform {
@@ -28,7 +30,17 @@ std::string ExecutablePath() {
     buffer.resize(buffer.size() * 2);  // may have been cut: try a larger buffer
   }
 }
+
+// Read once: a package upgrade that renames a new executable over the running
+// one turns the link into ".../tovik.bin (deleted)", and the settings path must
+// not follow it. A module's path is fixed while it runs, as on Windows.
+const std::string& StartPath() {
+  static const std::string path = ExecutablePath();
+  return path;
+}
 }  // namespace
+
+void CaptureModulePath() { StartPath(); }
 
 void SetModulePath(std::optional<std::string> path) { PathOverride() = std::move(path); }
 
@@ -56,7 +68,7 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR filename, DWORD size) {
     return 0;
   }
   const auto& path = platform::PathOverride();
-  const std::string name = path ? *path : platform::ExecutablePath();
+  const std::string& name = path ? *path : platform::StartPath();
   if (name.empty()) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return 0;

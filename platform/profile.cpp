@@ -4,11 +4,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,16 +56,27 @@ std::optional<std::string_view> Optional(LPCSTR s) {
   return std::string_view(s);
 }
 
+// The most of one line that is looked at. Only the first 2047 characters of a
+// value are ever used; the rest of a longer line is skipped unread into memory,
+// so a huge line costs no more memory than a short one. (A value cut here loses
+// only blanks that would have stood before more text beyond the cut.)
+constexpr std::size_t kLineLimit = 64 * 1024;
+
 // Feeds the file's lines to onLine until it returns false or the file ends.
-// False when there is no regular file to read (missing, a folder, unreadable).
-bool ReadLines(LPCSTR path, const std::function<bool(std::string_view)>& onLine) {
+// ERROR_SUCCESS; ERROR_FILE_NOT_FOUND when there is no regular file (missing, a
+// folder, a FIFO); ERROR_ACCESS_DENIED (or another error) when there is one
+// that cannot be read.
+DWORD ReadLines(LPCSTR path, const std::function<bool(std::string_view)>& onLine) {
   // O_NONBLOCK keeps a FIFO at the path from blocking the open; fstat then refuses it.
   UniqueFd fd(open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.get() < 0) return ErrorFromErrno(errno);
   struct stat st {};
-  if (fd.get() < 0 || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (fstat(fd.get(), &st) != 0) return ErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode)) return ERROR_FILE_NOT_FOUND;
 
   char chunk[64 * 1024];
-  std::string carry;  // a line that began in an earlier chunk
+  std::string carry;      // a line that began in an earlier chunk, at most kLineLimit
+  bool skipping = false;  // the rest of a line already given cut
   for (std::size_t offset = 0;;) {
     // The first read is small: a key the program reads every second sits in the
     // file's first lines, and copying a whole chunk in first would make every
@@ -70,27 +84,49 @@ bool ReadLines(LPCSTR path, const std::function<bool(std::string_view)>& onLine)
     const std::size_t want = offset == 0 ? 4 * 1024 : sizeof chunk - offset % sizeof chunk;
     ssize_t got = read(fd.get(), chunk, want);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
+    if (got < 0) return ErrorFromErrno(errno);
     if (got == 0) break;
     offset += static_cast<std::size_t>(got);
     std::string_view rest(chunk, static_cast<std::size_t>(got));
-    for (std::size_t nl; (nl = rest.find('\n')) != std::string_view::npos;
-         rest.remove_prefix(nl + 1)) {
-      std::string_view line = rest.substr(0, nl);
+    while (!rest.empty()) {
+      const std::size_t nl = rest.find('\n');
+      if (skipping) {
+        if (nl == std::string_view::npos) break;
+        rest.remove_prefix(nl + 1);
+        skipping = false;
+        continue;
+      }
+      const std::string_view piece = rest.substr(0, nl);
+      if (carry.size() + piece.size() > kLineLimit) {
+        // Too long: given cut now (a CR at the cut is inside the line), the rest skipped.
+        carry.append(piece.substr(0, kLineLimit - carry.size()));
+        const bool more = onLine(carry);
+        carry.clear();
+        if (!more) return ERROR_SUCCESS;
+        skipping = nl == std::string_view::npos;
+        if (nl == std::string_view::npos) break;
+        rest.remove_prefix(nl + 1);
+        continue;
+      }
+      if (nl == std::string_view::npos) {
+        carry.append(piece);
+        break;
+      }
+      std::string_view line = piece;
       if (!carry.empty()) {
-        carry.append(line);
+        carry.append(piece);
         line = carry;
       }
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (!onLine(line)) return true;
+      if (!onLine(line)) return ERROR_SUCCESS;
       carry.clear();
+      rest.remove_prefix(nl + 1);
     }
-    carry.append(rest);
   }
   std::string_view last = carry;
   if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
   if (!last.empty()) onLine(last);
-  return true;
+  return ERROR_SUCCESS;
 }
 
 DWORD CopyValue(std::string_view value, LPSTR out, DWORD size) {
@@ -192,20 +228,70 @@ void RemoveStaleTemporaries(const std::string& dir, const std::string& base) {
   closedir(folder);
 }
 
+// The names of a file's extended attributes (its POSIX ACL is one of them).
+std::vector<std::string> AttributeNames(int fd) {
+  std::vector<std::string> names;
+  std::string list;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const ssize_t size = flistxattr(fd, nullptr, 0);
+    if (size <= 0) return names;
+    list.resize(static_cast<std::size_t>(size));
+    const ssize_t got = flistxattr(fd, list.data(), list.size());
+    if (got < 0 && errno == ERANGE) continue;  // grew meanwhile
+    if (got < 0) return names;
+    list.resize(static_cast<std::size_t>(got));
+    break;
+  }
+  for (std::size_t begin = 0; begin < list.size();) {
+    const std::size_t end = list.find('\0', begin);
+    names.emplace_back(list.substr(begin, end - begin));
+    if (end == std::string::npos) break;
+    begin = end + 1;
+  }
+  return names;
+}
+
+// Gives `to` the extended attributes of `from`, and only those: the POSIX ACL,
+// a security label, user attributes. Best effort: an attribute this process
+// may not set (another user's trusted.*, say) is left out.
+void CopyAttributes(int from, int to) {
+  const std::vector<std::string> wanted = AttributeNames(from);
+  for (const std::string& name : AttributeNames(to)) {
+    // The folder's default ACL, which the new file got at creation.
+    if (std::find(wanted.begin(), wanted.end(), name) == wanted.end())
+      fremovexattr(to, name.c_str());
+  }
+  std::string value;
+  for (const std::string& name : wanted) {
+    const ssize_t size = fgetxattr(from, name.c_str(), nullptr, 0);
+    if (size < 0) continue;
+    value.resize(static_cast<std::size_t>(size));
+    const ssize_t got = fgetxattr(from, name.c_str(), value.data(), value.size());
+    if (got < 0) continue;
+    fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(got), 0);
+  }
+}
+
 // Puts text in place of the file at path in one step: a temporary file beside it,
 // written and synced, then renamed over it. Readers see the old file or the new one.
-DWORD ReplaceContent(const std::string& path, const struct stat& old, std::string_view text) {
+// The new file keeps the old one's mode, extended attributes (its ACL with them)
+// and, as far as this process may give them, its owner and group.
+DWORD ReplaceContent(const std::string& path, int oldFd, const struct stat& old,
+                     std::string_view text) {
   const std::string dir = DirName(path);
   RemoveStaleTemporaries(dir, BaseName(path));
   std::string temp = dir + "/." + BaseName(path) + ".XXXXXX";
   int tempFd = mkostemp(temp.data(), O_CLOEXEC);
   if (tempFd < 0) return ErrorFromErrno(errno);
-  // Root may rewrite other users' files; the new inode keeps their owner.
-  if (geteuid() == 0 && fchown(tempFd, old.st_uid, old.st_gid) != 0) {
+  // Root may rewrite other users' files; the new inode keeps their owner. Anyone
+  // may keep the group when a member of it.
+  if (fchown(tempFd, geteuid() == 0 ? old.st_uid : static_cast<uid_t>(-1), old.st_gid) != 0) {
     // Keeping the owner is best effort; the content matters more.
   }
-  bool ok =
-      fchmod(tempFd, old.st_mode & 07777) == 0 && WriteAll(tempFd, text) && fsync(tempFd) == 0;
+  // After the mode: setting an ACL sets the mode's group bits to its mask.
+  const bool moded = fchmod(tempFd, old.st_mode & 07777) == 0;
+  if (moded) CopyAttributes(oldFd, tempFd);
+  bool ok = moded && WriteAll(tempFd, text) && fsync(tempFd) == 0;
   int error = errno;
   if (close(tempFd) != 0 && ok) {
     ok = false;
@@ -226,6 +312,62 @@ DWORD ReplaceContent(const std::string& path, const struct stat& old, std::strin
   return ERROR_SUCCESS;
 }
 
+// A temporary file beside path, opened for writing, created as the file itself
+// would be (mode 0666 under the umask and the folder's default ACL).
+int CreateTemporary(const std::string& path, std::string* temp) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned long long seed = static_cast<unsigned long long>(getpid()) * 0x9E3779B97F4A7C15ull;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    seed ^= static_cast<unsigned long long>(now.tv_nsec) + (seed << 6) + (seed >> 2);
+    std::string name = DirName(path) + "/." + BaseName(path) + ".";
+    unsigned long long bits = seed;
+    for (int i = 0; i < 6; ++i, bits /= 62) name += kLetters[bits % 62];
+    const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd >= 0 || errno != EEXIST) {
+      *temp = std::move(name);
+      return fd;
+    }
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Creates the file at path with text, whole or not at all: a temporary file
+// written and synced, then moved to path unless a file appeared there
+// meanwhile (kFileAppeared: the caller edits that one instead).
+constexpr DWORD kFileAppeared = 0xFFFFFFFF;
+
+DWORD CreateContent(const std::string& path, std::string_view text) {
+  std::string temp;
+  const int tempFd = CreateTemporary(path, &temp);
+  if (tempFd < 0) return ErrorFromErrno(errno);
+  bool ok = WriteAll(tempFd, text) && fsync(tempFd) == 0;
+  int error = errno;
+  if (close(tempFd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+    error = errno;
+    // A file system without the no-replace rename: a hard link never replaces either.
+    if (error == EINVAL && link(temp.c_str(), path.c_str()) == 0) {
+      unlink(temp.c_str());
+    } else {
+      ok = false;
+      if (error == EINVAL) error = errno;
+    }
+  }
+  if (!ok) {
+    unlink(temp.c_str());
+    return error == EEXIST ? kFileAppeared : ErrorFromErrno(error);
+  }
+  UniqueFd dirFd(open(DirName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() >= 0) fsync(dirFd.get());
+  return ERROR_SUCCESS;
+}
+
 // Read-modify-write of the file at path under an exclusive advisory lock, so that
 // concurrent writers do not lose each other's changes. ERROR_SUCCESS or the error.
 DWORD RewriteFile(const char* path, bool mayCreate,
@@ -235,11 +377,15 @@ DWORD RewriteFile(const char* path, bool mayCreate,
     if (!target) return ErrorFromErrno(errno);
     // Opening for writing first refuses a file this process may not write: the
     // rename alone would replace even a read-only file. The open is also the lock.
-    UniqueFd fd(
-        open(target->c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | (mayCreate ? O_CREAT : 0), 0666));
+    UniqueFd fd(open(target->c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
-      if (errno == ENOENT && !mayCreate) return ERROR_SUCCESS;  // nothing to delete
-      return ErrorFromErrno(errno);
+      if (errno != ENOENT) return ErrorFromErrno(errno);
+      if (!mayCreate) return ERROR_SUCCESS;  // nothing to delete
+      // A new file comes into being with its content, never empty first: a
+      // write that fails or is killed leaves no file at all.
+      const DWORD created = CreateContent(*target, edit(std::string_view()));
+      if (created == kFileAppeared) continue;  // another writer was first
+      return created;
     }
     int locked;
     while ((locked = flock(fd.get(), LOCK_EX)) != 0 && errno == EINTR) {
@@ -260,7 +406,7 @@ DWORD RewriteFile(const char* path, bool mayCreate,
     if (!ReadAll(fd.get(), &text)) return ErrorFromErrno(errno);
     std::string changed = edit(text);
     if (changed == text) return ERROR_SUCCESS;
-    return ReplaceContent(*target, held, changed);
+    return ReplaceContent(*target, fd.get(), held, changed);
   }
   return ERROR_ACCESS_DENIED;
 }
@@ -273,9 +419,11 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultVal
                                LPSTR returnedString, DWORD size, LPCSTR fileName) {
   if (!returnedString || size == 0) return 0;
   profile::Lookup lookup(Optional(appName), appName ? Optional(keyName) : std::nullopt);
-  bool read = fileName &&
-              ReadLines(fileName, [&lookup](std::string_view line) { return lookup.Feed(line); });
-  if (!read) SetLastError(ERROR_FILE_NOT_FOUND);
+  const DWORD read =
+      fileName ? ReadLines(fileName, [&lookup](std::string_view line) { return lookup.Feed(line); })
+               : ERROR_FILE_NOT_FOUND;
+  // ERROR_ACCESS_DENIED tells a file that is there but unreadable from a missing one.
+  if (read != ERROR_SUCCESS) SetLastError(read);
   if (!appName || !keyName) return CopyList(lookup.names(), returnedString, size);
   if (lookup.value()) return CopyValue(*lookup.value(), returnedString, size);
   return CopyValue(defaultValue ? defaultValue : "", returnedString, size);

@@ -14,6 +14,10 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::size_t BomLength(std::string_view text) { return text.starts_with(kBom) ? kBom.size() : 0; }
+
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A line's bytes: [begin, contentEnd) is the line, [contentEnd, end) its line end.
@@ -25,7 +29,8 @@ struct Span {
 
 std::vector<Span> SplitLines(std::string_view text) {
   std::vector<Span> lines;
-  std::size_t begin = 0;
+  // A byte-order mark stands before the first line, so every edit keeps it.
+  std::size_t begin = BomLength(text);
   while (begin < text.size()) {
     std::size_t nl = text.find('\n', begin);
     std::size_t end = nl == std::string_view::npos ? text.size() : nl + 1;
@@ -112,6 +117,11 @@ Lookup::Lookup(std::optional<std::string_view> section, std::optional<std::strin
 
 bool Lookup::Feed(std::string_view text) {
   if (done_) return false;
+  // Some editors write a UTF-8 byte-order mark; it is not part of the first line.
+  if (first_) {
+    first_ = false;
+    text.remove_prefix(BomLength(text));
+  }
   // Outside the section asked for, only a section header can matter: skip the
   // full parse of every other line, which a large file has most of.
   if (section_ && !inSection_) {
@@ -184,7 +194,7 @@ std::string WithKeySet(std::string_view text, std::string_view section, std::str
     return result;
   }
   result.assign(text);
-  if (!result.empty() && result.back() != '\n') result += EndOfLastLine(text, eol);
+  if (result.size() > BomLength(text) && result.back() != '\n') result += EndOfLastLine(text, eol);
   result += '[';
   result.append(section);
   result += ']';

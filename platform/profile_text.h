@@ -5,7 +5,8 @@
 // names compare without regard to (ASCII) case, blanks (space, tab) around names
 // and values are ignored, a line whose first non-blank is ';' is a comment, lines
 // end in LF or CRLF (a CR at the end of a line is never part of it), and key lines
-// without '=' are ignored. Values keep their quotes. The first section of a name
+// without '=' are ignored. Values keep their quotes. A UTF-8 byte-order mark at
+// the start of the text is skipped when reading and kept by every edit. The first section of a name
 // is the one used, and the first key of a name in it.
 #pragma once
 
@@ -65,6 +66,7 @@ class Lookup {
 
   std::optional<std::string> section_;
   std::optional<std::string> key_;
+  bool first_ = true;
   bool inSection_ = false;
   bool done_ = false;
   std::optional<std::string> value_;

@@ -33,6 +33,15 @@ void OnSignal(int) {
   errno = savedErrno;
 }
 
+// Moves a descriptor above 0, 1 and 2 should one of those have been free.
+int AboveStandard(int fd) {
+  if (fd > 2) return fd;
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (moved < 0) return fd;
+  close(fd);
+  return moved;
+}
+
 void Drain() {
   if (readFd < 0) return;
   char buffer[64];
@@ -47,15 +56,24 @@ void InstallSessionSignals() {
   if (installed) return;
   int fds[2];
   if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
-    readFd = fds[0];
-    writeFd = fds[1];
+    readFd = AboveStandard(fds[0]);
+    writeFd = AboveStandard(fds[1]);
   }
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
   action.sa_flags = SA_RESTART;
-  for (int signal : kSignals) sigaction(signal, &action, nullptr);
+  for (int signal : kSignals) {
+    // A starter that ignores SIGHUP (nohup) or SIGINT (a background job) wants
+    // them ignored; SIGTERM is the session's and the service manager's request.
+    struct sigaction inherited {};
+    if (signal != SIGTERM && sigaction(signal, nullptr, &inherited) == 0 &&
+        inherited.sa_handler == SIG_IGN) {
+      continue;
+    }
+    sigaction(signal, &action, nullptr);
+  }
   installed = true;
 }
 

@@ -2,11 +2,13 @@
 #include <clocale>
 
 #include "backend_select.h"
+#include "descriptors.h"
 #include "gdi.h"
 #include "icons.h"
 #include "menus.h"
 #include "message_queue.h"
 #include "modal.h"
+#include "module_path.h"
 #include "seams.h"
 #include "session_end.h"
 #include "timers.h"
@@ -16,9 +18,13 @@
 namespace platform {
 
 void Startup() {
-  // First: a session-end signal during the desktop backend's start still ends
+  // Before any descriptor of ours is opened.
+  FillStandardDescriptors();
+  IgnoreBrokenPipes();
+  // Then: a session-end signal during the desktop backend's start still ends
   // the program in order once the loop runs.
   InstallSessionSignals();
+  CaptureModulePath();
   std::setlocale(LC_ALL, "");
   if (!HasBackend()) SetBackend(SelectBackend());
 }

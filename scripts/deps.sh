@@ -15,6 +15,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick trayer openbox wmctrl
   # real tray hosts (StatusNotifierItem, Wayland)
   # session managers and hostile conditions
+  acl attr
   # Windows edition: cross compiler and Wine
   # package and its checks
   dpkg-dev file

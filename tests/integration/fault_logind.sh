@@ -1,7 +1,8 @@
 # The real executable, headless, in its reboot window while logind is absent
 # from the bus, answers every request with an error, or never answers. The
 # result of a request is not examined: the program reports nothing, keeps
-# running, and asks again on every tick at about one a second. Ticks are counted
+# running, and asks again on every tick at about one a second, but never while
+# a request is still unanswered. Ticks are counted
 # as the Reboot calls that reach the bus, from dbus-monitor's time stamps; the
 # bounds are loose on purpose: this shows that the tick does not stall, it
 # measures no speed.
@@ -13,9 +14,10 @@ mock_call() {
   gdbus call --system -d org.freedesktop.login1 -o /org/freedesktop/login1 "$@" >/dev/null
 }
 
-# Runs one program through ten seconds of its window and checks the ticks.
+# Runs one program through ten seconds of its window and checks the requests:
+# one a tick, or ("one_outstanding") none while one is unanswered.
 run_window() {
-  local name=$1 dir monitor pid
+  local name=$1 expect=${2:-every_tick} dir monitor pid
   dir=$(install_copy "$name")
   monitor=$WORK/$name.monitor
   dbus-monitor --system "type='method_call',interface='org.freedesktop.login1.Manager',member='Reboot'" \
@@ -41,9 +43,16 @@ run_window() {
       last = t; n++
     } END { printf "%d %.2f %.2f\n", n, (n > 1 ? (last - first) / (n - 1) : 0), gap }' "$monitor")
   echo "$name: $count requests, $mean s apart on average, largest gap $gap s"
-  [ "$count" -ge 7 ] || fail "$name: only $count requests in about ten seconds of the window"
-  awk -v m="$mean" -v g="$gap" 'BEGIN { exit !(m >= 0.6 && m <= 1.6 && g <= 3) }' ||
-    fail "$name: ticks slowed: $mean s apart on average, largest gap $gap s"
+  if [ "$expect" = one_outstanding ]; then
+    # The first is given up after 10 s; then the next tick may ask again.
+    [ "$count" -le 2 ] || fail "$name: $count requests while the first was unanswered"
+    [ "$count" -eq 1 ] || awk -v m="$mean" 'BEGIN { exit !(m >= 9.5) }' ||
+      fail "$name: a second request $mean s after the first, before the first was given up"
+  else
+    [ "$count" -ge 7 ] || fail "$name: only $count requests in about ten seconds of the window"
+    awk -v m="$mean" -v g="$gap" 'BEGIN { exit !(m >= 0.6 && m <= 1.6 && g <= 3) }' ||
+      fail "$name: ticks slowed: $mean s apart on average, largest gap $gap s"
+  fi
   [ ! -s "$dir/stderr.log" ] || fail "$name: reported: $(cat "$dir/stderr.log")"
 }
 
@@ -57,8 +66,9 @@ mock_call -m org.freedesktop.DBus.Mock.AddMethod org.freedesktop.login1.Manager 
 run_window refused
 grep -q "Reboot raised: .*refused" "$WORK/logind.log" || fail "refused: logind did not refuse"
 
-# logind hangs: each request gives up after its own one-second bound.
+# logind hangs: the loop never waits for it, and while the one request is
+# unanswered no other is made (it is given up after 10 s).
 mock_call -m org.freedesktop.DBus.Mock.AddMethod org.freedesktop.login1.Manager Reboot b "" \
   "time.sleep(120)"
-run_window silent
+run_window silent one_outstanding
 echo "3 passed, 0 failed"

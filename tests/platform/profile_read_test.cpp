@@ -37,30 +37,31 @@ const std::string kDefault = "6:00:00 AM";
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ProfileReadCases,
-    ::testing::Values(ReadCase{"Plain", "[Defaults]\nTime=7:30:00 PM\n", "7:30:00 PM"},
-                      ReadCase{"SectionWithoutKey", "[Defaults]\nOther=1\n", kDefault},
-                      ReadCase{"OtherSectionsOnly", "[Other]\nTime=1\n[More]\nTime=2\n", kDefault},
-                      ReadCase{"EmptyFile", "", kDefault},
-                      ReadCase{"EmptyValue", "[Defaults]\nTime=\n", ""},
-                      ReadCase{"BlankValue", "[Defaults]\nTime= \t \n", ""},
-                      ReadCase{"NamesIgnoreCase", "[dEFAULTS]\ntIME=7:30:00 PM\n", "7:30:00 PM"},
-                      ReadCase{"BlanksAroundNamesAndValue",
-                               " \t[ Defaults ]\t\n \tTime \t= \t7:30:00 PM \t\n", "7:30:00 PM"},
-                      ReadCase{"CommentedKey", "[Defaults]\n ;Time=1\n", kDefault},
-                      ReadCase{"CommentedSection", ";[Defaults]\nTime=1\n", kDefault},
-                      ReadCase{"Crlf", "[Defaults]\r\nTime=7:30:00 PM\r\n", "7:30:00 PM"},
-                      ReadCase{"NoFinalNewline", "[Defaults]\nTime=7:30:00 PM", "7:30:00 PM"},
-                      ReadCase{"NoFinalNewlineCr", "[Defaults]\nTime=7:30:00 PM\r", "7:30:00 PM"},
-                      ReadCase{"InnerCrKept", "[Defaults]\nTime=7:30\r:00\r\n", "7:30\r:00"},
-                      ReadCase{"FirstKeyWins", "[Defaults]\nTime=1\nTIME=2\n", "1"},
-                      ReadCase{"FirstSectionWins", "[Defaults]\nA=1\n[defaults]\nTime=2\n",
-                               kDefault},
-                      ReadCase{"KeyBeforeAnySection", "Time=1\n[Defaults]\n", kDefault},
-                      ReadCase{"KeyOfOtherSection", "[Other]\nTime=1\n[Defaults]\nA=2\n", kDefault},
-                      ReadCase{"LineWithoutEqualsIgnored", "[Defaults]\nTime\nTime=3\n", "3"},
-                      ReadCase{"QuotesKept", "[Defaults]\nTime=\"6:00:00 AM\"\n", "\"6:00:00 AM\""},
-                      ReadCase{"EqualsInValue", "[Defaults]\nTime=a=b\n", "a=b"},
-                      ReadCase{"TextAfterHeader", "[Defaults] ; main\nTime=4\n", "4"}),
+    ::testing::Values(
+        ReadCase{"Plain", "[Defaults]\nTime=7:30:00 PM\n", "7:30:00 PM"},
+        ReadCase{"SectionWithoutKey", "[Defaults]\nOther=1\n", kDefault},
+        ReadCase{"OtherSectionsOnly", "[Other]\nTime=1\n[More]\nTime=2\n", kDefault},
+        ReadCase{"EmptyFile", "", kDefault}, ReadCase{"EmptyValue", "[Defaults]\nTime=\n", ""},
+        ReadCase{"BlankValue", "[Defaults]\nTime= \t \n", ""},
+        ReadCase{"NamesIgnoreCase", "[dEFAULTS]\ntIME=7:30:00 PM\n", "7:30:00 PM"},
+        ReadCase{"BlanksAroundNamesAndValue", " \t[ Defaults ]\t\n \tTime \t= \t7:30:00 PM \t\n",
+                 "7:30:00 PM"},
+        ReadCase{"CommentedKey", "[Defaults]\n ;Time=1\n", kDefault},
+        ReadCase{"CommentedSection", ";[Defaults]\nTime=1\n", kDefault},
+        ReadCase{"Crlf", "[Defaults]\r\nTime=7:30:00 PM\r\n", "7:30:00 PM"},
+        ReadCase{"NoFinalNewline", "[Defaults]\nTime=7:30:00 PM", "7:30:00 PM"},
+        ReadCase{"NoFinalNewlineCr", "[Defaults]\nTime=7:30:00 PM\r", "7:30:00 PM"},
+        ReadCase{"InnerCrKept", "[Defaults]\nTime=7:30\r:00\r\n", "7:30\r:00"},
+        ReadCase{"FirstKeyWins", "[Defaults]\nTime=1\nTIME=2\n", "1"},
+        ReadCase{"FirstSectionWins", "[Defaults]\nA=1\n[defaults]\nTime=2\n", kDefault},
+        ReadCase{"KeyBeforeAnySection", "Time=1\n[Defaults]\n", kDefault},
+        ReadCase{"KeyOfOtherSection", "[Other]\nTime=1\n[Defaults]\nA=2\n", kDefault},
+        ReadCase{"LineWithoutEqualsIgnored", "[Defaults]\nTime\nTime=3\n", "3"},
+        ReadCase{"QuotesKept", "[Defaults]\nTime=\"6:00:00 AM\"\n", "\"6:00:00 AM\""},
+        ReadCase{"EqualsInValue", "[Defaults]\nTime=a=b\n", "a=b"},
+        ReadCase{"TextAfterHeader", "[Defaults] ; main\nTime=4\n", "4"},
+        ReadCase{"ByteOrderMarkSkipped", "\xEF\xBB\xBF[Defaults]\r\nTime=5\r\n", "5"},
+        ReadCase{"ByteOrderMarkOnlyAtStart", "[A]\n\xEF\xBB\xBF[Defaults]\nTime=5\n", kDefault}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(ProfileRead, MissingFileGivesDefaultAndCreatesNothing) {
@@ -124,6 +125,33 @@ TEST(ProfileRead, LinesAcrossReadChunks) {
       EXPECT_EQ(ReadValue(path, "Defaults", "Time"), "7:30:00 PM") << "cut " << cut;
       EXPECT_EQ(ReadValue(path, "Defaults", "After"), "1") << "cut " << cut;
     }
+}
+
+// Lines far longer than anything used (the reader looks at the first 64 KiB of
+// a line): a long value still gives its first characters, and the lines after a
+// long one read as always, wherever the chunks fall.
+TEST(ProfileRead, HugeLines) {
+  TempFolder folder;
+  const std::string path = folder / "tovik.INI";
+  const std::string huge(300 * 1024 + 7, 'h');
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* key;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"value", "[Defaults]\nTime=6:00:00 AM" + huge + "\nAfter=1\n", "Time",
+       ("6:00:00 AM" + huge).substr(0, 2047)},
+      {"line after a long value", "[Defaults]\nTime=" + huge + "\r\nAfter=1\r\n", "After", "1"},
+      {"long comment before the section", ";" + huge + "\n[Defaults]\nTime=5\n", "Time", "5"},
+      {"long line without an end", "[Defaults]\nTime=5\n;" + huge, "Time", "5"},
+      {"long key line without '='", "[Defaults]\n" + huge + "\nTime=5\n", "Time", "5"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(path, c.file);
+    EXPECT_EQ(ReadValue(path, "Defaults", c.key), c.expected) << c.name;
+  }
 }
 
 std::string ReadList(const std::string& path, const char* section, DWORD size, DWORD* result) {

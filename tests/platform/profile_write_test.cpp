@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -104,7 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"DeleteSection", "[A]\nx=1\n[Defaults]\nTime=2\n; c\n[B]\ny=3\n", "Defaults",
                   nullptr, nullptr, "[A]\nx=1\n[B]\ny=3\n"},
         WriteCase{"DeleteLastSection", "[A]\nx=1\n[Defaults]\nTime=2", "defaults", nullptr, nullptr,
-                  "[A]\nx=1\n"}),
+                  "[A]\nx=1\n"},
+        // A byte-order mark stays first and is never read as part of a line.
+        WriteCase{"ByteOrderMarkKeptOnReplace", "\xEF\xBB\xBF[Defaults]\r\nTime=1\r\n", "Defaults",
+                  "Time", "x", "\xEF\xBB\xBF[Defaults]\r\nTime=x\r\n"},
+        WriteCase{"ByteOrderMarkKeptOnAddSection", "\xEF\xBB\xBF[Other]\nB=2\n", "Defaults", "Time",
+                  "x", "\xEF\xBB\xBF[Other]\nB=2\n[Defaults]\nTime=x\n"},
+        WriteCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", "Defaults", "Time", "x",
+                  "\xEF\xBB\xBF[Defaults]\nTime=x\n"},
+        WriteCase{"ByteOrderMarkKeptOnDeleteSection", "\xEF\xBB\xBF[Defaults]\nTime=2\n[B]\ny=3\n",
+                  "Defaults", nullptr, nullptr, "\xEF\xBB\xBF[B]\ny=3\n"}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 TEST(ProfileWrite, NewFileHoldsJustTheEntry) {
@@ -217,6 +227,55 @@ TEST(ProfileWrite, KeepsPermissionBitsAndOwner) {
     EXPECT_EQ(st.st_gid, 5678u);
   }
   EXPECT_EQ(ReadValue(path, "Defaults", "Time"), "2");
+}
+
+// Runs a shell command; its standard output.
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    std::size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+    pclose(pipe);
+  }
+  return out;
+}
+
+// The new file keeps the old one's POSIX ACL and other extended attributes, and
+// no attribute of its own (a default ACL of the folder is not inherited).
+TEST(ProfileWrite, KeepsAclAndExtendedAttributes) {
+  TempFolder folder;
+  const std::string path = folder / "tovik.INI";
+  const std::string quoted = "'" + path + "'";
+  const std::string folderQuoted = "'" + folder.path().string() + "'";
+  struct Case {
+    const char* name;
+    const char* setup;  // run on the file ({}) and its folder ({d})
+  };
+  const Case cases[] = {
+      {"named users' ACL", "setfacl -m u:65534:rw,g:65534:r {}"},
+      {"ACL with a narrow mask", "chmod 640 {} && setfacl -m u:65534:rw,m::r {}"},
+      {"user attributes", "setfattr -n user.origin -v package {} && setfattr -n user.b -v 2 {}"},
+      {"no ACL in a folder with a default ACL", "setfacl -d -m u:65534:rwx {d}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(path, "[Defaults]\nTime=1\n");
+    std::string command = c.setup;
+    for (std::size_t at; (at = command.find("{}")) != std::string::npos;)
+      command.replace(at, 2, quoted);
+    for (std::size_t at; (at = command.find("{d}")) != std::string::npos;)
+      command.replace(at, 3, folderQuoted);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string describe = "getfacl -cp " + quoted + " 2>/dev/null; getfattr -d -m - " +
+                                 quoted + " 2>/dev/null; stat -c %a:%u:%g " + quoted;
+    const std::string before = Shell(describe);
+    ASSERT_TRUE(WritePrivateProfileStringA("Defaults", "Time", "2", path.c_str()));
+    EXPECT_EQ(ReadValue(path, "Defaults", "Time"), "2");
+    EXPECT_EQ(Shell(describe), before);
+    std::system(("setfacl -b -k " + folderQuoted + " " + quoted).c_str());
+    std::remove(path.c_str());
+  }
 }
 
 TEST(ProfileWrite, WritesThroughSymbolicLinks) {
