@@ -92,7 +92,6 @@ void WindowMirror::MakeChildren(HWND form) {
   Entry* formEntry = Find(form);
   if (formEntry == nullptr || formEntry->childrenMade) return;
   formEntry->childrenMade = true;
-  if (formEntry->font) formEntry->widget->setFont(ToQt(*formEntry->font));
   // Handles grow with creation order, so a parent comes before its children and
   // the tab order stays the creation order.
   QWidget* focus = nullptr;
@@ -282,9 +281,7 @@ void WindowMirror::FontSet(HWND hWnd, const LOGFONTA& font) {
   Entry* entry = Find(hWnd);
   if (entry == nullptr) return;
   entry->font = font;
-  // A form's font waits for its first showing too: resolving a font loads the
-  // desktop's font database.
-  if (entry->widget && (!entry->form || entry->childrenMade)) entry->widget->setFont(ToQt(font));
+  if (entry->widget) entry->widget->setFont(ToQt(font));
 }
 
 void WindowMirror::IconSet(HWND hWnd, HICON icon) {

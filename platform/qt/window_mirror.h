@@ -3,9 +3,9 @@
 // and a label at their rect in its client area. Other top-level windows (the
 // application window, utility windows) have no widget. Frames count as zero: the
 // platform's rect of a top-level window is its client area. A form's children
-// get their widgets, and the form its font, when the form is first shown: a
-// font, a line edit or a label would load the desktop's font database at every
-// start of a program that starts hidden.
+// get their widgets when the form is first shown: a line edit or a label lays
+// out its text at once, which would load the desktop's fonts at every start of
+// a program that starts hidden.
 #pragma once
 
 #include <QPointer>
@@ -46,7 +46,7 @@ class WindowMirror {
     QPointer<QWidget> widget;
     bool form = false;             // a captioned top-level window
     bool iconic = false;           // as last known to the platform
-    bool childrenMade = false;     // of a form: shown once, so children and font are made
+    bool childrenMade = false;     // of a form: its children have widgets
     std::optional<LOGFONTA> font;  // as last set, for a widget made later
     bool focusPending = false;     // focused before its widget was made
   };
