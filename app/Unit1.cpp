@@ -16,7 +16,9 @@ constexpr long long kWindowMs = 60'000;
 }  // namespace
 
 std::string SettingsPath() {
-  char path[MAX_PATH] = {};
+  // Called every tick: only the terminator needs setting, not the whole buffer.
+  char path[MAX_PATH];
+  path[0] = '\0';
   GetModuleFileNameA(0, path, MAX_PATH);
   std::string s = path;
   s.resize(s.size() >= 3 ? s.size() - 3 : 0);

@@ -284,6 +284,7 @@ rss_mib_t=$(awk -v k="${rss[tovik]}" 'BEGIN {print k / 1024}')
 wake_ratio=$(ratio "${wake[tovik]}" "${wake[floor]}")
 rss_ratio=$(ratio "${rss[tovik]}" "${rss[floor]}")
 dock_ratio=$(ratio "${dockms[tovik]}" "${dockms[floor]}")
+cpu_ratio=$(ratio "${runms[tovik]}" "${runms[floor]}")
 
 echo "Machine: $(nproc) CPUs, $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo)," \
   "$(uname -sr); Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo '?')." \
@@ -297,15 +298,15 @@ echo "| wakeups per second (voluntary context switches, all threads, ${wake_span
   "≤ 1.15/s and ≤ 1.2× floor |" \
   "$(within "${wake[tovik]}" 1.15 "$wake_ratio" 1.2) |"
 echo "| resident memory, VmRSS (MiB) | $(num "$rss_mib_t" 1) | $(num "$rss_mib_f" 1) | $rss_ratio |" \
-  "≤ 1.25× floor | $(within "$rss_ratio" 1.25) |"
+  "≤ 1.15× floor | $(within "$rss_ratio" 1.15) |"
 echo "| CPU time over ${cpu_span} s, utime + stime (ms) | $(num "${cpums[tovik]}" 0) |" \
   "$(num "${cpums[floor]}" 0) | $(ratio "${cpums[tovik]}" "${cpums[floor]}") | — | — |"
 echo "| time on CPU over ${cpu_span} s, schedstat (ms) | $(num "${runms[tovik]}" 1) |" \
-  "$(num "${runms[floor]}" 1) | $(ratio "${runms[tovik]}" "${runms[floor]}") | — | — |"
+  "$(num "${runms[floor]}" 1) | $cpu_ratio | ≤ 1.5× floor | $(within "$cpu_ratio" 1.5) |"
 echo "| threads | ${threads[tovik]} | ${threads[floor]} | — | — | — |"
 echo "| exec to icon docked, median of $dock_runs (ms) | $(num "${dockms[tovik]}" 0) |" \
-  "$(num "${dockms[floor]}" 0) | $dock_ratio | ≤ 1.5× floor |" \
-  "$(within "$dock_ratio" 1.5) |"
+  "$(num "${dockms[floor]}" 0) | $dock_ratio | ≤ 1.1× floor |" \
+  "$(within "$dock_ratio" 1.1) |"
 echo "| the same for the floor laying out one hidden label first (ms) | — |" \
   "$(num "${dockms[text]}" 0) | $(ratio "${dockms[tovik]}" "${dockms[text]}") | — | — |"
 echo "| reboot window opens to Reboot received, median / max of $restart_runs (ms) |" \

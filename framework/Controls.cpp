@@ -107,6 +107,11 @@ void TWinControl::CreateWnd() {
   HandleCreated();
 }
 
+void TWinControl::BeforeShow() {
+  for (TControl* c : controls_)
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->BeforeShow();
+}
+
 void TWinControl::DestroyWnd() {
   if (!handle_) return;
   HWND wnd = handle_;

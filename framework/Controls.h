@@ -105,6 +105,8 @@ class TWinControl : public TControl {
   virtual void DestroyWnd();
   // The control's window was made; children are created after this.
   virtual void HandleCreated() {}
+  // Its top-level window is about to be shown: work put off while it was hidden.
+  virtual void BeforeShow();
   void UpdateWindowBounds();
 
   HWND handle_ = 0;

@@ -103,6 +103,7 @@ void TForm::Show() {
       CenterOnDesktop();
     shownBefore_ = true;
     visible_ = true;
+    BeforeShow();
     ShowWindow(wnd, SW_SHOWNORMAL);
     if (Application) Application->FormVisibilityChanged();
     FocusFirstControl();

@@ -17,7 +17,9 @@ TIniFile::~TIniFile() {
 
 std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
                                  const std::string& Default) const {
-  char buffer[2048] = {};
+  // Read every tick: the reader writes the terminator, so the 2 KiB need no clearing.
+  char buffer[2048];
+  buffer[0] = '\0';
   const DWORD length = GetPrivateProfileStringA(Section.c_str(), Ident.c_str(), Default.c_str(),
                                                 buffer, sizeof buffer, fileName_.c_str());
   return std::string(buffer, strnlen(buffer, std::min<std::size_t>(length, sizeof buffer - 1)));

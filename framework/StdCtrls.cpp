@@ -10,6 +10,22 @@ void TLabel::FillCreateParams(CreateParams& params) {
 
 void TLabel::TextChanged() {
   if (!AutoSize || !HandleAllocated()) return;
+  TWinControl* top = this;
+  while (top->Parent()) top = top->Parent();
+  if (!top->HandleAllocated() || !IsWindowVisible(top->Handle())) {
+    measurePending_ = true;
+    return;
+  }
+  Measure();
+}
+
+void TLabel::BeforeShow() {
+  TWinControl::BeforeShow();
+  if (measurePending_) Measure();
+}
+
+void TLabel::Measure() {
+  measurePending_ = false;
   // An empty caption is measured as one blank, so the label keeps a width.
   std::string text = text_.empty() ? std::string(" ") : text_;
   HDC dc = GetDC(handle_);

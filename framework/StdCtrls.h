@@ -11,12 +11,20 @@ class TLabel : public TWinControl {
   const char* ClassName() const override { return "TLabel"; }
   std::string Caption() const { return GetText(); }
   void SetCaption(const std::string& caption) { SetText(caption); }
-  bool AutoSize = true;  // the width follows the text
+  // The width follows the text. On a window not yet shown the text is measured
+  // when the window is shown: measuring loads the desktop's fonts, which a
+  // program that starts hidden would otherwise pay for at every start.
+  bool AutoSize = true;
 
  protected:
   void FillCreateParams(CreateParams& params) override;
   void TextChanged() override;
   void HandleCreated() override { TextChanged(); }
+  void BeforeShow() override;
+
+ private:
+  void Measure();
+  bool measurePending_ = false;
 };
 
 class TEdit : public TWinControl {

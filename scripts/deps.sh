@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   # build and unit tests
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libsystemd-dev libfontconfig-dev
+  qt6-base-dev libsystemd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   # code style

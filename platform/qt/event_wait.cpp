@@ -1,5 +1,8 @@
 #include "event_wait.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -9,24 +12,25 @@ namespace platform::qt {
 EventWait::EventWait(HostLink& host) : host_(host) {
   deadline_.setSingleShot(true);
   deadline_.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&deadline_, &QTimer::timeout, [this] { Quit(); });
-  host_.OnDelivered([this] { Quit(); });
+  QObject::connect(&deadline_, &QTimer::timeout, [this] { done_ = true; });
+  host_.OnDelivered([this] { done_ = true; });
 }
 
-void EventWait::Quit() {
-  if (loop_ != nullptr) loop_->quit();
+void EventWait::WatchWakeFd(int wakeFd) {
+  if (wake_ && wake_->socket() == wakeFd) return;
+  wake_.reset();
+  if (wakeFd < 0) return;
+  // Stays enabled from wait to wait: the platform drains the descriptor before it
+  // waits again, and switching it on and off would cost every wait.
+  wake_ = std::make_unique<QSocketNotifier>(wakeFd, QSocketNotifier::Read);
+  QObject::connect(wake_.get(), &QSocketNotifier::activated, [this] { done_ = true; });
 }
 
 void EventWait::Wait(std::optional<MonoTime> deadline, int wakeFd) {
   // Input handed over while the program ran (a synchronous Qt event) is already
   // queued: let the platform take it first.
   if (host_.TakeDelivered()) return;
-
-  if (wakeFd >= 0 && (!wake_ || wake_->socket() != wakeFd)) {
-    wake_ = std::make_unique<QSocketNotifier>(wakeFd, QSocketNotifier::Read);
-    QObject::connect(wake_.get(), &QSocketNotifier::activated, [this] { Quit(); });
-  }
-  if (wake_) wake_->setEnabled(wake_->socket() == wakeFd);
+  WatchWakeFd(wakeFd);
 
   if (deadline) {
     using namespace std::chrono;
@@ -35,13 +39,20 @@ void EventWait::Wait(std::optional<MonoTime> deadline, int wakeFd) {
     deadline_.start(static_cast<int>(std::clamp<long long>(left, 0, INT_MAX)));
   }
 
-  QEventLoop loop;
-  loop_ = &loop;
-  loop.exec();
-  loop_ = nullptr;
+  // The dispatcher's own wait, one round at a time, rather than a nested
+  // QEventLoop: quitting a loop writes to the dispatcher's wake-up descriptor,
+  // which costs a further round of polling after every wait.
+  done_ = false;
+  for (;;) {
+    // Outside a QEventLoop, Qt would keep an object deleted later by code that
+    // ran outside its event handling, and would then never block again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (done_) break;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (done_) break;
+  }
 
-  deadline_.stop();
-  if (wake_) wake_->setEnabled(false);
+  if (deadline_.isActive()) deadline_.stop();
   host_.TakeDelivered();
 }
 

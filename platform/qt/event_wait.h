@@ -1,8 +1,7 @@
-// Blocking in Qt's event loop until the backend handed input to the host, the
-// wake descriptor is readable or the deadline has passed.
+// Blocking in Qt's event dispatcher until the backend handed input to the host,
+// the wake descriptor is readable or the deadline has passed.
 #pragma once
 
-#include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <memory>
@@ -19,14 +18,15 @@ class EventWait {
   void Wait(std::optional<MonoTime> deadline, int wakeFd);
 
  private:
-  void Quit();
+  void WatchWakeFd(int wakeFd);
 
   HostLink& host_;
   // Precise: a coarse timer may fire 5% early or late, and the platform's timers
   // keep their deadlines to the millisecond.
   QTimer deadline_;
   std::unique_ptr<QSocketNotifier> wake_;
-  QEventLoop* loop_ = nullptr;
+  // Set by whatever ends the wait: the deadline, the wake descriptor, input.
+  bool done_ = false;
 };
 
 }  // namespace platform::qt

@@ -1,11 +1,8 @@
 #include "qt_application.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <QByteArray>
 #include <QList>
 #include <string>
-#include <thread>
 
 namespace platform::qt {
 namespace {
@@ -44,11 +41,6 @@ std::unique_ptr<QApplication> StartApplication() {
   argv[2] = platforms.data();
   argv[3] = nullptr;
   argc = 3;
-
-  // Loading the font configuration takes tens of milliseconds, and the main
-  // window measures its labels before the tray icon is added: load it while Qt
-  // connects to the display. Qt's own later call then finds it loaded.
-  std::thread(FcInit).detach();
 
   QCoreApplication::setApplicationName(QStringLiteral("tovik"));
   QGuiApplication::setDesktopFileName(QStringLiteral("tovik"));

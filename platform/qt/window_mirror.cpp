@@ -63,11 +63,38 @@ void WindowMirror::Created(HWND hWnd, const WindowInfo& info) {
   if (IsForm(info)) {
     entry.form = true;
     entry.widget = CreateForm(hWnd, info);
-  } else if ((info.style & WS_CHILD) && info.parent != 0) {
-    if (QWidget* parent = Widget(info.parent)) entry.widget = CreateChild(hWnd, info, parent);
+  } else if ((info.style & WS_CHILD) && info.parent != 0 && ChildrenMade(info.parent)) {
+    if (QWidget* parent = Widget(info.parent)) entry.widget = CreateChild(hWnd, entry, parent);
   }
   windows_[hWnd] = entry;
   if (entry.form && (info.style & WS_VISIBLE)) Shown(hWnd, SW_SHOW);
+}
+
+// True when a new child of parent gets its widget at once: the parent's form
+// (its top-level ancestor, which an owner window may stand above) has been shown.
+bool WindowMirror::ChildrenMade(HWND parent) {
+  for (const Entry* entry = Find(parent); entry; entry = Find(entry->info.parent))
+    if (!(entry->info.style & WS_CHILD)) return entry->childrenMade;
+  return false;
+}
+
+void WindowMirror::MakeChildren(HWND form) {
+  Entry* formEntry = Find(form);
+  if (formEntry == nullptr || formEntry->childrenMade) return;
+  formEntry->childrenMade = true;
+  // Handles grow with creation order, so a parent comes before its children and
+  // the tab order stays the creation order.
+  QWidget* focus = nullptr;
+  for (auto& [hWnd, entry] : windows_) {
+    if (entry.widget || !(entry.info.style & WS_CHILD) || !ChildrenMade(entry.info.parent))
+      continue;
+    QWidget* parent = Widget(entry.info.parent);
+    if (parent == nullptr) continue;
+    entry.widget = CreateChild(hWnd, entry, parent);
+    if (entry.focusPending) focus = entry.widget;
+    entry.focusPending = false;
+  }
+  if (focus) focus->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* WindowMirror::CreateForm(HWND hWnd, const WindowInfo& info) {
@@ -85,7 +112,8 @@ QWidget* WindowMirror::CreateForm(HWND hWnd, const WindowInfo& info) {
   return form;
 }
 
-QWidget* WindowMirror::CreateChild(HWND hWnd, const WindowInfo& info, QWidget* parent) {
+QWidget* WindowMirror::CreateChild(HWND hWnd, const Entry& entry, QWidget* parent) {
+  const WindowInfo& info = entry.info;
   QWidget* widget = nullptr;
   if (info.kind == ControlKind::Edit) {
     auto* edit = new QLineEdit(parent);
@@ -115,6 +143,7 @@ QWidget* WindowMirror::CreateChild(HWND hWnd, const WindowInfo& info, QWidget* p
   } else {
     widget = new QWidget(parent);
   }
+  if (entry.font) widget->setFont(ToQt(*entry.font));
   widget->setGeometry(ToQt(info.rect));
   widget->setEnabled(!(info.style & WS_DISABLED));
   widget->setVisible((info.style & WS_VISIBLE) != 0);
@@ -141,11 +170,20 @@ void WindowMirror::Destroyed(HWND hWnd) {
 
 void WindowMirror::Shown(HWND hWnd, int cmdShow) {
   Entry* entry = Find(hWnd);
-  if (entry == nullptr || !entry->widget) return;
-  if (entry->form)
+  if (entry == nullptr) return;
+  if (!entry->form) {
+    if (cmdShow == SW_HIDE)
+      entry->info.style &= ~WS_VISIBLE;
+    else
+      entry->info.style |= WS_VISIBLE;
+  }
+  if (!entry->widget) return;
+  if (entry->form) {
+    if (cmdShow != SW_HIDE) MakeChildren(hWnd);
     ShowForm(hWnd, *entry, cmdShow);
-  else
+  } else {
     entry->widget->setVisible(cmdShow != SW_HIDE);
+  }
 }
 
 void WindowMirror::ShowForm(HWND hWnd, Entry& entry, int cmdShow) {
@@ -304,7 +342,10 @@ void WindowMirror::RectSet(HWND hWnd, const RECT& rect) {
 }
 
 void WindowMirror::FontSet(HWND hWnd, const LOGFONTA& font) {
-  if (QWidget* widget = Widget(hWnd)) widget->setFont(ToQt(font));
+  Entry* entry = Find(hWnd);
+  if (entry == nullptr) return;
+  entry->font = font;
+  if (entry->widget) entry->widget->setFont(ToQt(font));
 }
 
 void WindowMirror::IconSet(HWND hWnd, HICON icon) {
@@ -338,8 +379,15 @@ void WindowMirror::Foreground(HWND hWnd) {
 }
 
 void WindowMirror::Focus(HWND hWnd) {
-  QWidget* widget = Widget(hWnd);
-  if (widget == nullptr) return;
+  Entry* entry = Find(hWnd);
+  if (entry == nullptr) return;
+  if (!entry->widget) {
+    // A child of a form not yet shown: it takes the focus once it has a widget.
+    for (auto& [other, e] : windows_) e.focusPending = false;
+    entry->focusPending = entry->info.parent != 0;
+    return;
+  }
+  QWidget* widget = entry->widget;
   if (widget->isWindow())
     widget->activateWindow();
   else

@@ -2,7 +2,10 @@
 // FormWidget; its EDIT, BUTTON and STATIC children are a line edit, a push button
 // and a label at their rect in its client area. Other top-level windows (the
 // application window, utility windows) have no widget. Frames count as zero: the
-// platform's rect of a top-level window is its client area.
+// platform's rect of a top-level window is its client area. A form's children
+// get their widgets when the form is first shown: a line edit or a label lays
+// out its text at once, which would load the desktop's fonts at every start of
+// a program that starts hidden.
 #pragma once
 
 #include <QPointer>
@@ -10,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "backend.h"
@@ -58,10 +62,15 @@ class WindowMirror {
     bool iconic = false;        // as last known to the platform
     bool hiddenIconic = false;  // minimised in place of a hide
     std::chrono::steady_clock::time_point minimisedAt;
+    bool childrenMade = false;     // of a form: its children have widgets
+    std::optional<LOGFONTA> font;  // as last set, for a widget made later
+    bool focusPending = false;     // focused before its widget was made
   };
 
   QWidget* CreateForm(HWND hWnd, const WindowInfo& info);
-  QWidget* CreateChild(HWND hWnd, const WindowInfo& info, QWidget* parent);
+  QWidget* CreateChild(HWND hWnd, const Entry& entry, QWidget* parent);
+  void MakeChildren(HWND form);
+  bool ChildrenMade(HWND parent);
   void ShowForm(HWND hWnd, Entry& entry, int cmdShow);
   void FormGeometryChanged(HWND hWnd);
   void FormStateChanged(HWND hWnd);

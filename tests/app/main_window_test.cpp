@@ -71,6 +71,26 @@ TEST_F(MainWindowTest, DoubleClickShowsTheWindowCentredAndInFront) {
   EXPECT_TRUE(IsWindowVisible(Application->Handle())) << "taskbar button while shown";
 }
 
+// A label's width follows its text: measured when the window is first shown
+// (not at start, while it is hidden), and at once for a text set while shown.
+TEST_F(MainWindowTest, LabelsFitTheirTextOnceTheWindowIsShown) {
+  StoreTime("11:45:00 PM");
+  StartProgram();
+  DoubleClickIcon();
+  ASSERT_TRUE(FormVisible());
+  const auto width = [](TLabel* label) {
+    RECT rect{};
+    GetWindowRect(label->Handle(), &rect);
+    return rect.right - rect.left;
+  };
+  LOGFONTA font = Form1->Font()->ToLogFont();
+  EXPECT_EQ(width(Form1->Label4), backend->TextExtent(font, "11:45:00 PM").cx);
+  EXPECT_EQ(width(Form1->Label1), backend->TextExtent(font, "This PC will").cx);
+  TypeFields("7", "30", "00", "PM");
+  ClickSet();
+  EXPECT_EQ(width(Form1->Label4), backend->TextExtent(font, "7:30:00 PM").cx);
+}
+
 TEST_F(MainWindowTest, ADisplayOtherThan96DpiScalesFontAndLayout) {
   backend->dpi = 120;
   StartProgram();
