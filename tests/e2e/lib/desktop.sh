@@ -85,24 +85,31 @@ wm_running() {
 
 # openbox's own configuration, with a title bar that shows only the buttons the
 # program's window has (openbox draws a disabled maximize button otherwise), and
-# no iconify animation to wait out. An openbox that could not open the display
-# (seen under heavy parallel load, as with trayer) is started again, up to three times.
+# no iconify animation to wait out.
 start_openbox() {
   sed -e 's|<titleLayout>[A-Z]*</titleLayout>|<titleLayout>NLIC</titleLayout>|' \
     -e 's|<animateIconify>yes</animateIconify>|<animateIconify>no</animateIconify>|' \
     /etc/xdg/openbox/rc.xml >"$WORK/openbox-rc.xml"
-  local attempt pid
+  start_window_manager openbox openbox --sm-disable --config-file "$WORK/openbox-rc.xml"
+}
+
+# Starts window manager $1 (the command after it) and waits until it manages
+# the display; one that could not open the display (seen under heavy parallel
+# load, as with trayer) is started again, up to three times.
+start_window_manager() {
+  local name=$1 attempt pid
+  shift
   for attempt in 1 2 3; do
-    openbox --sm-disable --config-file "$WORK/openbox-rc.xml" >"$WORK/openbox.log" 2>&1 &
+    "$@" >"$WORK/$name.log" 2>&1 &
     pid=$!
     PIDS+=("$pid")
     wait_for 10 wm_up_or_gone "$pid" || true
     wm_running && return 0
-    echo "openbox did not start on $DISPLAY (attempt $attempt): $(tail -3 "$WORK/openbox.log")" >&2
+    echo "$name did not start on $DISPLAY (attempt $attempt): $(tail -3 "$WORK/$name.log")" >&2
     kill "$pid" 2>/dev/null || true
     sleep 0.2
   done
-  fail "openbox did not start"
+  fail "$name did not start"
 }
 
 wm_up_or_gone() {

@@ -189,20 +189,8 @@ stop_panel() {
   wait_for $REACT watcher_gone || fail "the watcher stayed on the bus after $HOST_NAME ended"
 }
 
-# xfwm4, started again when it could not open the display (as openbox, under load).
 start_xfwm4() {
-  local attempt pid
-  for attempt in 1 2 3; do
-    xfwm4 --compositor=off --sm-client-disable >"$WORK/wm.log" 2>&1 &
-    pid=$!
-    PIDS+=("$pid")
-    wait_for 10 wm_up_or_gone "$pid" || true
-    wm_running && return 0
-    echo "xfwm4 did not start (attempt $attempt): $(tail -3 "$WORK/wm.log")" >&2
-    kill "$pid" 2>/dev/null || true
-    sleep 0.2
-  done
-  fail "xfwm4 did not start"
+  start_window_manager xfwm4 xfwm4 --compositor=off --sm-client-disable
 }
 
 # A session of host $1 (xfce, lxqt or waybar) with its window manager, without
