@@ -74,8 +74,9 @@ class Backend {
   virtual void Attach(BackendHost* host) = 0;
 
   // Blocks until input was handed to the host, wakeFd is readable, or the
-  // deadline (none: no timer) has passed. Never polls.
-  virtual void Wait(std::optional<MonoTime> deadline, int wakeFd) = 0;
+  // timeout (none: no timer) has passed. Never polls. The platform works the
+  // timeout out on its own clock, so a backend needs to know none.
+  virtual void Wait(std::optional<MonoClock::duration> timeout, int wakeFd) = 0;
 
   // Windows, as the platform creates and changes them.
   virtual void WindowCreated(HWND hWnd, const WindowInfo& info) = 0;

@@ -2,6 +2,8 @@
 // call returns: the end of the session (handled here, then WM_NULL), posted
 // messages, WM_QUIT, a due timer. With nothing to return, GetMessageA blocks in
 // the backend until its input, a signal or the next timer deadline.
+#include <algorithm>
+
 #include "message_queue.h"
 #include "services.h"
 #include "session_end.h"
@@ -12,6 +14,16 @@ namespace {
 bool TakeNext(MSG* msg, const platform::MessageFilter& filter, bool remove) {
   return platform::TakePosted(msg, filter, remove) || platform::TakeQuit(msg, remove) ||
          platform::TakeDueTimer(msg, filter, remove);
+}
+
+// What is left until the earliest timer the filter lets through, by the
+// platform's clock; nothing when no timer is set.
+std::optional<platform::MonoClock::duration> TimeToNextTimer(
+    const platform::MessageFilter& filter) {
+  const auto deadline = platform::NextTimerDeadline(filter);
+  if (!deadline) return std::nullopt;
+  return std::max(*deadline - platform::CurrentClock().Monotonic(),
+                  platform::MonoClock::duration::zero());
 }
 
 bool ValidFilterWindow(HWND hWnd) {
@@ -33,7 +45,7 @@ BOOL GetMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
       return TRUE;
     }
     if (TakeNext(msg, filter, true)) return msg->message != WM_QUIT;
-    CurrentBackend().Wait(NextTimerDeadline(filter), WakeFd());
+    CurrentBackend().Wait(TimeToNextTimer(filter), WakeFd());
   }
 }
 
@@ -62,7 +74,7 @@ BOOL WaitMessage() {
   for (;;) {
     MSG msg;
     if (SessionEndPending() || TakeNext(&msg, all, false)) return TRUE;
-    CurrentBackend().Wait(NextTimerDeadline(all), WakeFd());
+    CurrentBackend().Wait(TimeToNextTimer(all), WakeFd());
   }
 }
 

@@ -2,29 +2,26 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 
-#include "services.h"
-
 namespace platform {
 
 namespace {
-// Milliseconds to the deadline, rounded up so the wait never ends before it.
-int TimeoutMs(std::optional<MonoTime> deadline) {
-  if (!deadline) return -1;
-  const auto left = *deadline - CurrentClock().Monotonic();
-  if (left <= MonoClock::duration::zero()) return 0;
-  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+// Whole milliseconds, rounded up so the wait never ends before the timer is due.
+int TimeoutMs(std::optional<MonoClock::duration> timeout) {
+  if (!timeout) return -1;
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*timeout).count();
+  return static_cast<int>(std::clamp<long long>(ms, 0, INT_MAX));
 }
 }  // namespace
 
-void HeadlessBackend::Wait(std::optional<MonoTime> deadline, int wakeFd) {
+void HeadlessBackend::Wait(std::optional<MonoClock::duration> timeout, int wakeFd) {
   pollfd fd{wakeFd, POLLIN, 0};
   // A signal interrupts the wait as well (EINTR); the loop looks again either way.
-  poll(&fd, wakeFd >= 0 ? 1 : 0, TimeoutMs(deadline));
+  poll(&fd, wakeFd >= 0 ? 1 : 0, TimeoutMs(timeout));
 }
 
 // Cell height: the character height plus a little leading, as the usual fonts.

@@ -15,7 +15,7 @@ class HeadlessBackend final : public Backend {
  public:
   const char* Name() const override { return "headless"; }
   void Attach(BackendHost* host) override { host_ = host; }
-  void Wait(std::optional<MonoTime> deadline, int wakeFd) override;
+  void Wait(std::optional<MonoClock::duration> timeout, int wakeFd) override;
 
   void WindowCreated(HWND, const WindowInfo&) override {}
   void WindowDestroyed(HWND) override {}

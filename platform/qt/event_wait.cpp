@@ -26,16 +26,16 @@ void EventWait::WatchWakeFd(int wakeFd) {
   QObject::connect(wake_.get(), &QSocketNotifier::activated, [this] { done_ = true; });
 }
 
-void EventWait::Wait(std::optional<MonoTime> deadline, int wakeFd) {
+void EventWait::Wait(std::optional<MonoClock::duration> timeout, int wakeFd) {
   // Input handed over while the program ran (a synchronous Qt event) is already
   // queued: let the platform take it first.
   if (host_.TakeDelivered()) return;
   WatchWakeFd(wakeFd);
 
-  if (deadline) {
+  if (timeout) {
     using namespace std::chrono;
     // Rounded up: waking a fraction of a millisecond early would only wait again.
-    const auto left = ceil<milliseconds>(*deadline - MonoClock::now()).count();
+    const auto left = ceil<milliseconds>(*timeout).count();
     deadline_.start(static_cast<int>(std::clamp<long long>(left, 0, INT_MAX)));
   }
 

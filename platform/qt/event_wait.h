@@ -15,7 +15,7 @@ namespace platform::qt {
 class EventWait {
  public:
   explicit EventWait(HostLink& host);
-  void Wait(std::optional<MonoTime> deadline, int wakeFd);
+  void Wait(std::optional<MonoClock::duration> timeout, int wakeFd);
 
  private:
   void WatchWakeFd(int wakeFd);

@@ -43,9 +43,9 @@ QtBackend::~QtBackend() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void QtBackend::Wait(std::optional<MonoTime> deadline, int wakeFd) {
+void QtBackend::Wait(std::optional<MonoClock::duration> timeout, int wakeFd) {
   tray_.Idle();
-  wait_.Wait(deadline, wakeFd);
+  wait_.Wait(timeout, wakeFd);
 }
 
 void QtBackend::WindowCreated(HWND hWnd, const WindowInfo& info) { windows_.Created(hWnd, info); }

@@ -25,7 +25,7 @@ class QtBackend final : public Backend {
 
   const char* Name() const override { return "qt"; }
   void Attach(BackendHost* host) override { host_.Attach(host); }
-  void Wait(std::optional<MonoTime> deadline, int wakeFd) override;
+  void Wait(std::optional<MonoClock::duration> timeout, int wakeFd) override;
 
   void WindowCreated(HWND hWnd, const WindowInfo& info) override;
   void WindowDestroyed(HWND hWnd) override;

@@ -16,26 +16,27 @@ using platform::CurrentClock;
 using platform::MonoClock;
 
 namespace {
-// Milliseconds to the deadline, rounded up so the wait never ends before it.
-int TimeoutMs(std::optional<MonoTime> deadline) {
-  if (!deadline) return -1;
-  const auto left = *deadline - CurrentClock().Monotonic();
-  if (left <= MonoClock::duration::zero()) return 0;
-  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+// Whole milliseconds, rounded up so the wait never ends before the timer is due.
+int TimeoutMs(std::optional<MonoClock::duration> timeout) {
+  if (!timeout) return -1;
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*timeout).count();
+  return static_cast<int>(std::clamp<long long>(ms, 0, INT_MAX));
 }
 }  // namespace
 
 RecordingBackend::RecordingBackend() = default;
 
-void RecordingBackend::Wait(std::optional<MonoTime> deadline, int wakeFd) {
+void RecordingBackend::Wait(std::optional<platform::MonoClock::duration> timeout, int wakeFd) {
   if (onIdle) {
+    // Tests drive the test clock: they are given the moment the timer is due.
+    std::optional<MonoTime> deadline;
+    if (timeout) deadline = CurrentClock().Monotonic() + *timeout;
     onIdle(deadline);
     return;
   }
   pollfd fd{wakeFd, POLLIN, 0};
   // A signal interrupts the wait as well (EINTR); the loop looks again either way.
-  poll(&fd, wakeFd >= 0 ? 1 : 0, TimeoutMs(deadline));
+  poll(&fd, wakeFd >= 0 ? 1 : 0, TimeoutMs(timeout));
 }
 
 void RecordingBackend::WindowCreated(HWND hWnd, const WindowInfo& info) {

@@ -52,7 +52,7 @@ class RecordingBackend : public platform::Backend {
   RecordingBackend();
   const char* Name() const override { return "recording"; }
   void Attach(BackendHost* host) override { host_ = host; }
-  void Wait(std::optional<MonoTime> deadline, int wakeFd) override;
+  void Wait(std::optional<platform::MonoClock::duration> timeout, int wakeFd) override;
 
   void WindowCreated(HWND hWnd, const WindowInfo& info) override;
   void WindowDestroyed(HWND hWnd) override;
