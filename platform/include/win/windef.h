@@ -7,8 +7,9 @@
 // own types rather than pointers (see below).
 #pragma once
 
-#include <cstddef>
+#include <compare>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
