@@ -8,8 +8,18 @@ bash scripts/deps.sh
 jobs=$(nproc)
 bash scripts/check_format.sh
 
+# The real desktops (label hosts: XFCE, LXQt, waybar; label desktops: GNOME,
+# Plasma) run after the rest, a few at a time: each starts a whole panel or
+# shell, and under full parallel load a panel now and then fails to map at all
+# (lxqt-panel about one start in nine), so each gets one more try.
+run_suite() {
+  ctest --test-dir "$1" --output-on-failure -j "$jobs" -LE 'hosts|desktops'
+  ctest --test-dir "$1" --output-on-failure -j $((jobs < 4 ? jobs : 4)) -L 'hosts|desktops' \
+    --repeat until-pass:2
+}
+
 BUILD_DIR=build bash scripts/build.sh
-ctest --test-dir build --output-on-failure -j "$jobs"
+run_suite build
 
 # --- The Windows edition -----------------------------------------------------
 # Cross-compiled with mingw-w64 and tested under Wine: the portable unit tests,
@@ -31,7 +41,7 @@ BUILD_DIR=build-asan bash scripts/build.sh -DTOVIK_SANITIZE=ON -DTOVIK_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
   LSAN_OPTIONS=suppressions="$PWD/scripts/lsan-suppressions.txt" \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  run_suite build-asan
 
 # The fuzz targets (clang's libFuzzer), about 20 s each from the seeds in fuzz/corpus.
 BUILD_DIR=build-fuzz bash scripts/build.sh -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
