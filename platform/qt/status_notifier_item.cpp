@@ -128,6 +128,18 @@ bool StatusNotifierItem::handleMessage(const QDBusMessage& message,
             QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"), args[1].toString()));
         return true;
       }
+      // GNOME's host drops its copies of Id and Menu when it learns who owns
+      // the item's name, which can come after it has read them all, then asks
+      // for each again and fails on an answer it has no copy to compare with,
+      // dropping the item. The change, sent just before the answer, gives it
+      // that copy first.
+      const QString property = args[1].toString();
+      if (property == QLatin1String("Id") || property == QLatin1String("Menu")) {
+        QDBusMessage changed =
+            QDBusMessage::createSignal(kItemPath, kProperties, QStringLiteral("PropertiesChanged"));
+        changed << kItemInterface << QVariantMap{{property, value}} << QStringList();
+        connection.send(changed);
+      }
       return reply({QVariant::fromValue(QDBusVariant(value))});
     }
     if (member == QLatin1String("GetAll")) {

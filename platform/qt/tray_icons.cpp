@@ -17,6 +17,12 @@ namespace {
 // program has started (autostart entries and the panel start together) before
 // the program's window is shown in place of its icon.
 constexpr int kTraylessGraceMs = 5000;
+// How long a menu a host asked for stays tracked without the host saying it
+// opened it. Hosts also ask when they only read the menu (GNOME does on every
+// registration), and nobody would ever end that one.
+constexpr int kUnopenedMenuMs = 1000;
+// Some hosts report the closing before the click that closed it.
+constexpr int kClosedMenuMs = 500;
 
 // Calls back when a watched widget is shown or hidden, once the event is done.
 class VisibilityFilter : public QObject {
@@ -185,7 +191,9 @@ void TrayIcons::EnsureItem(Key key, Icon& icon) {
   };
   events.menu.opened = [this, key] {
     const auto it = icons_.find(key);
-    if (it == icons_.end() || it->second.menuModal != 0) return;
+    if (it == icons_.end()) return;
+    it->second.hostOpened = true;
+    if (it->second.menuModal != 0) return;
     for (const Capture& capture : captures_)
       if (capture.key == key && capture.why == Capture::Why::Show) return;
     StartCapture({key, Capture::Why::Show, 0, nullptr});
@@ -313,6 +321,7 @@ void TrayIcons::EndCapture(const std::vector<MenuEntry>* items, int modalId,
     if (capture.why == Capture::Why::Show && it != icons_.end()) {
       it->second.menuModal = modalId;
       it->second.endMenu = std::move(end);
+      if (!it->second.hostOpened) ExpireUnopenedMenu(capture.key);
     } else if (capture.why == Capture::Why::Choose && Chooseable(*items, capture.choice)) {
       end(static_cast<int>(capture.choice));
     } else {
@@ -355,6 +364,8 @@ void TrayIcons::HostMenuClicked(Key key, UINT id) {
   const auto it = icons_.find(key);
   if (it == icons_.end()) return;
   Icon& icon = it->second;
+  // The host's menu closes with the click.
+  icon.hostOpened = false;
   if (icon.menuModal != 0) {
     const bool valid = icon.item && Chooseable(icon.item->Menu().Items(), id);
     EndHostMenu(icon, valid ? static_cast<int>(id) : 0);
@@ -367,12 +378,24 @@ void TrayIcons::HostMenuClicked(Key key, UINT id) {
 
 void TrayIcons::HostMenuClosed(Key key) {
   const auto it = icons_.find(key);
-  if (it == icons_.end() || it->second.menuModal == 0) return;
-  // Some hosts report the closing before the click that closed it.
+  if (it == icons_.end()) return;
+  it->second.hostOpened = false;
+  if (it->second.menuModal == 0) return;
   const int modal = it->second.menuModal;
-  QTimer::singleShot(500, [this, key, modal] {
+  QTimer::singleShot(kClosedMenuMs, &grace_, [this, key, modal] {
     const auto again = icons_.find(key);
     if (again != icons_.end() && again->second.menuModal == modal) EndHostMenu(again->second, 0);
+  });
+}
+
+// A menu tracked for a host that has not said it opened it ends with no choice
+// unless the host says so soon; a click that comes later presses again.
+void TrayIcons::ExpireUnopenedMenu(Key key) {
+  const int modal = icons_.at(key).menuModal;
+  QTimer::singleShot(kUnopenedMenuMs, &grace_, [this, key, modal] {
+    const auto it = icons_.find(key);
+    if (it != icons_.end() && it->second.menuModal == modal && !it->second.hostOpened)
+      EndHostMenu(it->second, 0);
   });
 }
 

@@ -58,6 +58,8 @@ class TrayIcons {
     // open meanwhile, and the host's click chooses in it.
     int menuModal = 0;
     std::function<void(int)> endMenu;
+    // The host said it opened the menu (and has not closed it since).
+    bool hostOpened = false;
   };
   // A right-button press made for a host, to learn the program's menu.
   struct Capture {
@@ -89,6 +91,7 @@ class TrayIcons {
   void EndCapture(const std::vector<MenuEntry>* items, int modalId, std::function<void(int)> end);
   void HostMenuClicked(Key key, UINT id);
   void HostMenuClosed(Key key);
+  void ExpireUnopenedMenu(Key key);
   void EndHostMenu(Icon& icon, int result);
 
   HostLink& host_;
