@@ -82,6 +82,8 @@ void WindowMirror::MakeChildren(HWND form) {
   Entry* formEntry = Find(form);
   if (formEntry == nullptr || formEntry->childrenMade) return;
   formEntry->childrenMade = true;
+  // Its font waited for this showing: converting one loads the font database.
+  if (formEntry->font) formEntry->widget->setFont(ToQt(*formEntry->font));
   // Handles grow with creation order, so a parent comes before its children and
   // the tab order stays the creation order.
   QWidget* focus = nullptr;
@@ -345,7 +347,7 @@ void WindowMirror::FontSet(HWND hWnd, const LOGFONTA& font) {
   Entry* entry = Find(hWnd);
   if (entry == nullptr) return;
   entry->font = font;
-  if (entry->widget) entry->widget->setFont(ToQt(font));
+  if (entry->widget && (!entry->form || entry->childrenMade)) entry->widget->setFont(ToQt(font));
 }
 
 void WindowMirror::IconSet(HWND hWnd, HICON icon) {

@@ -3,9 +3,10 @@
 // and a label at their rect in its client area. Other top-level windows (the
 // application window, utility windows) have no widget. Frames count as zero: the
 // platform's rect of a top-level window is its client area. A form's children
-// get their widgets when the form is first shown: a line edit or a label lays
-// out its text at once, which would load the desktop's fonts at every start of
-// a program that starts hidden.
+// get their widgets, and the form its font, when the form is first shown: a
+// font's conversion loads the font database, and a line edit or a label lays
+// out its text at once; either would load the desktop's fonts at every start
+// of a program that starts hidden.
 #pragma once
 
 #include <QPointer>

@@ -236,8 +236,34 @@ window_at() {
   [ "$x $y" = "$2 $3" ]
 }
 
+# An icon a person could click: shown, and where it was a moment ago. trayer
+# embeds the icon before it maps its panel, and a window manager then moves the
+# panel into place; a click in between lands beside the icon. With several
+# displays starting at once, openbox now and then never maps trayer's panel (a
+# later map request is honoured): after 2 s it is asked once more.
+SETTLED_ICON=
+UNSHOWN_SINCE=
+icon_settled() {
+  local now panel
+  now=$(xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left [XY]/ {p = p " " $4}
+    /Map State:/ {m = $3} END {print m p}')
+  if [ "${now%% *}" = IsUnviewable ]; then
+    UNSHOWN_SINCE=${UNSHOWN_SINCE:-$SECONDS}
+    if [ $((SECONDS - UNSHOWN_SINCE)) -ge 2 ]; then
+      for panel in $(xdotool search --name '^panel$' 2>/dev/null); do xdotool windowmap "$panel"; done
+      UNSHOWN_SINCE=
+    fi
+  else
+    UNSHOWN_SINCE=
+  fi
+  [ "$now" = "$SETTLED_ICON" ] && [ "${now%% *}" = IsViewable ] && return 0
+  SETTLED_ICON=$now
+  return 1
+}
+
 # Points inside the icon and inside the form's client area.
 click_icon() {
+  wait_for $REACT icon_settled "$1" || fail "the icon is not shown: $SETTLED_ICON"
   xdotool mousemove --window "$1" 10 10 click "${@:2}"
 }
 
