@@ -1,5 +1,6 @@
-// GetPrivateProfileStringA and WritePrivateProfileStringA over real files. Nothing
-// is cached: every read streams the file, every write rewrites it at once.
+// GetPrivateProfileStringA and WritePrivateProfileStringA over real files. No
+// content is cached: every read streams the file (through a descriptor kept
+// open while the path leads to the same file), every write rewrites it at once.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "held_file.h"
 #include "profile_text.h"
 #include "windows.h"
 
@@ -67,12 +69,8 @@ constexpr std::size_t kLineLimit = 64 * 1024;
 // folder, a FIFO); ERROR_ACCESS_DENIED (or another error) when there is one
 // that cannot be read.
 DWORD ReadLines(LPCSTR path, const std::function<bool(std::string_view)>& onLine) {
-  // O_NONBLOCK keeps a FIFO at the path from blocking the open; fstat then refuses it.
-  UniqueFd fd(open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (fd.get() < 0) return ErrorFromErrno(errno);
-  struct stat st {};
-  if (fstat(fd.get(), &st) != 0) return ErrorFromErrno(errno);
-  if (!S_ISREG(st.st_mode)) return ERROR_FILE_NOT_FOUND;
+  const int fd = platform::HeldFileFor(path);
+  if (fd < 0) return ErrorFromErrno(-fd);
 
   char chunk[64 * 1024];
   std::string carry;      // a line that began in an earlier chunk, at most kLineLimit
@@ -82,7 +80,7 @@ DWORD ReadLines(LPCSTR path, const std::function<bool(std::string_view)>& onLine
     // file's first lines, and copying a whole chunk in first would make every
     // tick pay for the file's size. Later reads end on multiples of the chunk.
     const std::size_t want = offset == 0 ? 4 * 1024 : sizeof chunk - offset % sizeof chunk;
-    ssize_t got = read(fd.get(), chunk, want);
+    ssize_t got = pread(fd, chunk, want, static_cast<off_t>(offset));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return ErrorFromErrno(errno);
     if (got == 0) break;

@@ -1,0 +1,62 @@
+#include "held_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace platform {
+namespace {
+
+struct HeldFile {
+  std::string path;
+  int fd = -1;
+  struct stat identity {};
+
+  void Drop() {
+    if (fd >= 0) close(fd);
+    fd = -1;
+    path.clear();
+  }
+};
+
+// Anything that could change what an open of the path gives, or whether it is
+// allowed: another file there, or a new owner, mode or access list (ctime).
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mode == b.st_mode &&
+         a.st_uid == b.st_uid && a.st_gid == b.st_gid && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+         a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+}  // namespace
+
+int HeldFileFor(const char* path) {
+  static HeldFile held;
+  struct stat now {};
+  if (stat(path, &now) != 0) {
+    const int error = errno;
+    held.Drop();
+    return -error;
+  }
+  if (held.fd >= 0 && held.path == path && SameFile(held.identity, now)) return held.fd;
+  held.Drop();
+  if (!S_ISREG(now.st_mode)) return -ENOENT;
+  // O_NONBLOCK keeps a FIFO put at the path since the stat from blocking the
+  // open; the fstat then refuses it.
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -errno;
+  struct stat opened {};
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    const int error = S_ISREG(opened.st_mode) ? errno : ENOENT;
+    close(fd);
+    return -error;
+  }
+  held.path = path;
+  held.fd = fd;
+  held.identity = opened;
+  return fd;
+}
+
+}  // namespace platform
