@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QTimerEvent>
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -10,10 +11,22 @@
 namespace platform::qt {
 
 EventWait::EventWait(HostLink& host) : host_(host) {
-  deadline_.setSingleShot(true);
-  deadline_.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&deadline_, &QTimer::timeout, [this] { done_ = true; });
   host_.OnDelivered([this] { done_ = true; });
+}
+
+void EventWait::timerEvent(QTimerEvent* event) {
+  // Such a timer repeats until killed: one no wait owns any more must not.
+  if (event->timerId() != deadline_) {
+    killTimer(event->timerId());
+    return;
+  }
+  StopDeadline();
+  done_ = true;
+}
+
+void EventWait::StopDeadline() {
+  if (deadline_ != 0) killTimer(deadline_);
+  deadline_ = 0;
 }
 
 void EventWait::WatchWakeFd(int wakeFd) {
@@ -36,7 +49,8 @@ void EventWait::Wait(std::optional<MonoClock::duration> timeout, int wakeFd) {
     using namespace std::chrono;
     // Rounded up: waking a fraction of a millisecond early would only wait again.
     const auto left = ceil<milliseconds>(*timeout).count();
-    deadline_.start(static_cast<int>(std::clamp<long long>(left, 0, INT_MAX)));
+    deadline_ =
+        startTimer(static_cast<int>(std::clamp<long long>(left, 0, INT_MAX)), Qt::PreciseTimer);
   }
 
   // The dispatcher's own wait, one round at a time, rather than a nested
@@ -52,7 +66,7 @@ void EventWait::Wait(std::optional<MonoClock::duration> timeout, int wakeFd) {
     if (done_) break;
   }
 
-  if (deadline_.isActive()) deadline_.stop();
+  StopDeadline();
   host_.TakeDelivered();
 }
 

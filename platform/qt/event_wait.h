@@ -2,8 +2,8 @@
 // the wake descriptor is readable or the deadline has passed.
 #pragma once
 
+#include <QObject>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -12,18 +12,24 @@
 
 namespace platform::qt {
 
-class EventWait {
+class EventWait : public QObject {
  public:
   explicit EventWait(HostLink& host);
   void Wait(std::optional<MonoClock::duration> timeout, int wakeFd);
 
+ protected:
+  void timerEvent(QTimerEvent* event) override;
+
  private:
   void WatchWakeFd(int wakeFd);
+  void StopDeadline();
 
   HostLink& host_;
-  // Precise: a coarse timer may fire 5% early or late, and the platform's timers
-  // keep their deadlines to the millisecond.
-  QTimer deadline_;
+  // The deadline is a bare timer of this object's rather than a QTimer: a wait
+  // starts and stops one every second, and a QTimer adds a signal to each.
+  // Precise: a coarse timer may fire 5% early or late, and the platform's
+  // timers keep their deadlines to the millisecond.
+  int deadline_ = 0;
   std::unique_ptr<QSocketNotifier> wake_;
   // Set by whatever ends the wait: the deadline, the wake descriptor, input.
   bool done_ = false;
