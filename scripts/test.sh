@@ -36,9 +36,12 @@ cpack --config build-windows/CPackConfig.cmake -B build-windows/package
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # leaks checked at every exit (what Qt keeps until exit is in the suppressions).
 # The tests that fake the clock preload faketime ahead of the ASan runtime; it
-# wraps only clock functions, so ASan's check of the library order is off.
+# wraps only clock functions, so ASan's check of the library order is off. The
+# program also gets a library that keeps every module loaded to the end, so
+# that the leak check can see what a library unloaded at exit still held.
 BUILD_DIR=build-asan bash scripts/build.sh -DTOVIK_SANITIZE=ON -DTOVIK_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
+TOVIK_KEEP_MODULES="$PWD/build-asan/tests/libtovik_keep_modules.so" \
+  ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
   LSAN_OPTIONS=suppressions="$PWD/scripts/lsan-suppressions.txt" \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   run_suite build-asan

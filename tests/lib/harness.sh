@@ -100,11 +100,12 @@ clear_calls() {
 FAKETIME_LIB=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime.so.1$' | head -1)
 
 # Runs the program with the wall clock starting at the given local time today
-# ("HH:MM:SS"); monotonic time stays real. Sets TOVIK_PID.
+# ("HH:MM:SS"); monotonic time stays real. Sets TOVIK_PID. The sanitizer suite
+# names in TOVIK_KEEP_MODULES a library to preload as well.
 start_tovik_at() {
   local dir=$1 clock=$2
   shift 2
-  LD_PRELOAD="$FAKETIME_LIB" FAKETIME="@$(date +%F) $clock" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+  LD_PRELOAD="$FAKETIME_LIB${TOVIK_KEEP_MODULES:+ $TOVIK_KEEP_MODULES}" FAKETIME="@$(date +%F) $clock" FAKETIME_DONT_FAKE_MONOTONIC=1 \
     "$@" "$dir/tovik.bin" >"$dir/stdout.log" 2>"$dir/stderr.log" &
   TOVIK_PID=$!
   PIDS+=($TOVIK_PID)

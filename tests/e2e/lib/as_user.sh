@@ -27,13 +27,18 @@ if [ "$(id -u)" -eq 0 ]; then
     cp "${BASH_REMATCH[1]}" "$as_user_dir/lsan-suppressions.txt"
     as_user_lsan=${as_user_lsan/suppressions=${BASH_REMATCH[1]}/suppressions=$as_user_dir/lsan-suppressions.txt}
   fi
+  as_user_keep=
+  if [ -n "${TOVIK_KEEP_MODULES:-}" ]; then
+    as_user_keep=$as_user_dir/keep_modules.so
+    cp "$TOVIK_KEEP_MODULES" "$as_user_keep"
+  fi
   chown -R "$as_user:" "$as_user_dir"
   as_user_code=0
   runuser -u "$as_user" -- env -i PATH="$PATH" LANG=C.UTF-8 TERM=dumb \
     ${TOVIK_SCREENSHOTS:+TOVIK_SCREENSHOTS="$as_user_dir/shots"} \
     ${TOVIK_BENCH_HOST:+TOVIK_BENCH_HOST="$TOVIK_BENCH_HOST" TOVIK_BENCH_RUNS="$TOVIK_BENCH_RUNS"} \
     ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${as_user_lsan:+LSAN_OPTIONS="$as_user_lsan"} \
-    ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
+    ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} ${as_user_keep:+TOVIK_KEEP_MODULES="$as_user_keep"} \
     bash "$as_user_dir/tests/${as_user_script#"$as_user_tests"/}" "${as_user_args[@]}" ||
     as_user_code=$?
   if [ -n "${TOVIK_SCREENSHOTS:-}" ] && [ -d "$as_user_dir/shots" ]; then

@@ -36,6 +36,10 @@ if [ -z "${TOVIK_SCENE:-}" ]; then
     fi
     scene_env+=("$name=$value")
   done
+  if [ -n "${TOVIK_KEEP_MODULES:-}" ]; then
+    cp "$TOVIK_KEEP_MODULES" "$scene/keep_modules.so"
+    scene_env+=(TOVIK_KEEP_MODULES="$scene/keep_modules.so")
+  fi
   run_as=()
   if [ "$(id -u)" -eq 0 ]; then
     scene_user=${SCENE_USER:-tvk-gnome}
