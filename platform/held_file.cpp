@@ -48,8 +48,8 @@ int HeldFileFor(const char* path) {
   const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return -errno;
   struct stat opened {};
-  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-    const int error = S_ISREG(opened.st_mode) ? errno : ENOENT;
+  const int error = fstat(fd, &opened) != 0 ? errno : S_ISREG(opened.st_mode) ? 0 : ENOENT;
+  if (error != 0) {
     close(fd);
     return -error;
   }
