@@ -35,6 +35,13 @@ form_up() {
   form_rect >/dev/null
 }
 
+# Asked again while the window manager reparents the new window, during which
+# it is briefly not mapped.
+form_class_is_tovik() {
+  local w
+  w=$(form_window) && xprop -id "$w" WM_CLASS | grep -qF '= "tovik", "tovik"'
+}
+
 form_down() {
   ! form_up
 }
@@ -147,8 +154,7 @@ run_host_checks() {
   wait_for $REACT form_up || fail "no window after a click on the icon"
   if [ -z "${WAYLAND_DISPLAY:-}" ]; then
     # On Wayland sway_windows found it by its app id already.
-    xprop -id "$(form_window)" WM_CLASS | grep -qF '= "tovik", "tovik"' ||
-      fail "class: $(xprop -id "$(form_window)" WM_CLASS)"
+    wait_for $REACT form_class_is_tovik || fail "class: $(xprop -id "$(form_window)" WM_CLASS)"
   fi
   pass "a click on the icon opens the window (app id or class \"tovik\")"
 
