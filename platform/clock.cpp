@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include "path_watch.h"
 #include "services.h"
 #include "test_hooks.h"
 
@@ -42,16 +43,23 @@ struct ZoneIdentity {
 
 // localtime_r keeps the zone it loaded first, so a new /etc/localtime (as
 // timedatectl set-timezone makes) or a changed TZ would count only after a
-// restart, and the restart would come at the old zone's hour. One stat a tick
-// tells whether the zone changed; only then is it loaded again.
+// restart, and the restart would come at the old zone's hour. A watch of the
+// zone file's path tells whether it may have changed, and then a stat whether
+// it did; only then is the zone loaded again.
 void FollowZoneChanges() {
   static ZoneIdentity loaded;
   static bool known = false;
-  ZoneIdentity now;
+  static PathWatch watch;
   const char* tz = std::getenv("TZ");
+  if (known && loaded.tzSet == (tz != nullptr) && (!tz || loaded.tz == tz) && !watch.Changed()) {
+    return;
+  }
+  ZoneIdentity now;
   now.tzSet = tz != nullptr;
   if (tz) now.tz = tz;
   const std::string file = ZoneFile(tz);
+  // Watched before the stat, so that a change right after it is not missed.
+  watch.Watch(file);
   struct stat st {};
   if (!file.empty() && stat(file.c_str(), &st) == 0) {
     now.exists = true;

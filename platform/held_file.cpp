@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <string>
 
+#include "path_watch.h"
+
 namespace platform {
 namespace {
 
@@ -30,10 +32,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
          a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-}  // namespace
-
-int HeldFileFor(const char* path) {
-  static HeldFile held;
+int Look(HeldFile& held, const char* path) {
   struct stat now {};
   if (stat(path, &now) != 0) {
     const int error = errno;
@@ -57,6 +56,32 @@ int HeldFileFor(const char* path) {
   held.fd = fd;
   held.identity = opened;
   return fd;
+}
+
+// Answers that last until something on the way changes; others (no memory, no
+// free descriptor, an I/O error) are asked again.
+bool Lasting(int result) {
+  return result >= 0 || result == -ENOENT || result == -ENOTDIR || result == -EACCES;
+}
+
+}  // namespace
+
+int HeldFileFor(const char* path) {
+  static HeldFile held;
+  static PathWatch watch;
+  // The last answer for this path, while nothing on the way to it has changed.
+  static std::string answered;
+  static int answer = 0;
+  if (!answered.empty() && answered == path && !watch.Changed()) return answer;
+  // Watched before the look, so that a change right after it is not missed.
+  const bool watched = watch.Watch(path);
+  answer = Look(held, path);
+  if (watched && Lasting(answer)) {
+    answered = path;
+  } else {
+    answered.clear();
+  }
+  return answer;
 }
 
 }  // namespace platform

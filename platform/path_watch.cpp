@@ -1,0 +1,270 @@
+#include "path_watch.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <map>
+
+namespace platform {
+namespace {
+
+// One mask for folders and ends alike: a second watch of the same object
+// replaces the first one's mask, and the objects on two paths may be shared.
+constexpr uint32_t kMask = IN_ATTRIB | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                           IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW;
+constexpr int kMaxLinks = 40;  // as the kernel's own walk
+
+// Filesystems whose every change passes through this kernel. On a network or
+// FUSE filesystem another machine or process changes files unseen.
+bool ReportsEveryChange(const char* dir) {
+  constexpr unsigned long kLocal[] = {
+      EXT4_SUPER_MAGIC,     XFS_SUPER_MAGIC,   BTRFS_SUPER_MAGIC,     TMPFS_MAGIC,
+      RAMFS_MAGIC,          F2FS_SUPER_MAGIC,  OVERLAYFS_SUPER_MAGIC, SQUASHFS_MAGIC,
+      EROFS_SUPER_MAGIC_V1, ISOFS_SUPER_MAGIC, MSDOS_SUPER_MAGIC,     EXFAT_SUPER_MAGIC,
+      0x2fc12fc1 /* zfs */, 0x5346544e /* ntfs */};
+  struct statfs fs {};
+  if (statfs(dir, &fs) != 0) return false;
+  const auto type = static_cast<unsigned long>(fs.f_type);
+  return std::find(std::begin(kLocal), std::end(kLocal), type) != std::end(kLocal);
+}
+
+// One inotify instance for every watch of the process: their number per user is
+// small. Its events go to every watch, each of which knows its own. A mount on
+// the way (a bind mount over the zone file, say) changes what a path leads to
+// without any event of inotify's; the mount table's descriptor tells of those.
+struct Notifier {
+  int fd = -1;
+  int mounts = -1;
+  std::map<int, int> uses;  // watch descriptor: how many entries hold it
+  std::vector<PathWatch*> watches;
+
+  ~Notifier() {
+    if (fd >= 0) close(fd);
+    if (mounts >= 0) close(mounts);
+  }
+
+  // Both descriptors or neither: without the mount table no watch is trusted.
+  bool Open() {
+    if (fd >= 0) return true;
+    mounts = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (mounts < 0) return false;
+    fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd >= 0) return true;
+    close(mounts);
+    mounts = -1;
+    return false;
+  }
+
+  void ToAll(int wd, const char* name) {
+    for (PathWatch* watch : watches) watch->Notice(wd, name);
+  }
+
+  // One poll when nothing happened, which is nearly always.
+  void Drain() {
+    if (fd < 0) return;
+    pollfd ready[] = {{fd, POLLIN, 0}, {mounts, POLLPRI, 0}};
+    int n;
+    do {
+      n = poll(ready, 2, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n == 0) return;
+    // A failed poll may have missed anything; a change of the mount table may
+    // have changed every way.
+    if (n < 0 || (ready[1].revents & (POLLPRI | POLLERR))) ToAll(-1, "");
+    if (n > 0 && (ready[0].revents & POLLIN)) ReadEvents();
+  }
+
+  void ReadEvents() {
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EAGAIN) return;
+      if (n <= 0) {
+        ToAll(-1, "");  // events may have been lost
+        return;
+      }
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->mask & IN_Q_OVERFLOW) {
+          ToAll(-1, "");
+        } else {
+          ToAll(event->wd, event->len > 0 ? event->name : "");
+          // The kernel dropped the watch (its object is gone): nothing to remove.
+          if (event->mask & IN_IGNORED) uses.erase(event->wd);
+        }
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+  }
+};
+
+Notifier& Shared() {
+  static Notifier notifier;
+  return notifier;
+}
+
+std::deque<std::string> Split(const std::string& path) {
+  std::deque<std::string> parts;
+  std::size_t at = 0;
+  while (at <= path.size()) {
+    const std::size_t end = std::min(path.find('/', at), path.size());
+    if (end > at) parts.push_back(path.substr(at, end - at));
+    at = end + 1;
+  }
+  return parts;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+std::string Parent(const std::string& dir) {
+  const std::size_t slash = dir.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : dir.substr(0, slash);
+}
+
+std::string ReadLink(const std::string& path) {
+  std::string target(256, '\0');
+  for (;;) {
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0) return {};
+    if (static_cast<std::size_t>(n) < target.size()) {
+      target.resize(static_cast<std::size_t>(n));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
+}
+
+void ReleaseWatches(std::vector<int>& wds) {
+  Notifier& shared = Shared();
+  for (int wd : wds) {
+    const auto it = shared.uses.find(wd);
+    if (it == shared.uses.end() || --it->second > 0) continue;
+    inotify_rm_watch(shared.fd, wd);
+    shared.uses.erase(it);
+  }
+  wds.clear();
+}
+
+// Adds the watches of path's way to entries; false when one cannot be trusted.
+template <class Add>
+bool Follow(const std::string& path, Add add) {
+  std::deque<std::string> rest = Split(path);
+  std::string dir = "/";
+  int links = 0;
+  while (!rest.empty()) {
+    const std::string name = rest.front();
+    rest.pop_front();
+    if (name == ".") continue;
+    if (name == "..") {
+      // dir holds no link (each was followed), so its parent is the real one.
+      dir = Parent(dir);
+      continue;
+    }
+    if (!add(dir, name)) return false;
+    const std::string full = Join(dir, name);
+    struct stat st {};
+    if (lstat(full.c_str(), &st) != 0) {
+      // The way ends here; the folder's watch sees the name appear.
+      return errno == ENOENT || errno == ENOTDIR;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      const std::string target = ReadLink(full);
+      if (target.empty() || ++links > kMaxLinks) return false;
+      const std::deque<std::string> parts = Split(target);
+      rest.insert(rest.begin(), parts.begin(), parts.end());
+      if (target[0] == '/') dir.assign(1, '/');
+      continue;
+    }
+    // A file with more of the path after it ends the way too.
+    if (rest.empty() || !S_ISDIR(st.st_mode)) return add(full, "");
+    dir = full;
+  }
+  return add(dir, "");
+}
+
+}  // namespace
+
+PathWatch::PathWatch() { Shared().watches.push_back(this); }
+
+PathWatch::~PathWatch() {
+  Release();
+  auto& watches = Shared().watches;
+  watches.erase(std::remove(watches.begin(), watches.end(), this), watches.end());
+}
+
+void PathWatch::Release() {
+  std::vector<int> wds;
+  for (const Entry& entry : entries_) wds.push_back(entry.wd);
+  ReleaseWatches(wds);
+  entries_.clear();
+}
+
+bool PathWatch::Watch(const std::string& path) {
+  if (path == refused_) {
+    changed_ = true;
+    return false;
+  }
+  Notifier& shared = Shared();
+  // What came before this watch is no change to it.
+  shared.Drain();
+  // The new watches first: an object on both the old and the new way keeps its
+  // watch descriptor instead of being dropped and added again.
+  std::vector<Entry> old = std::move(entries_);
+  entries_.clear();
+  const bool watched = shared.Open() && !path.empty() && path[0] == '/' &&
+                       Follow(path, [&](const std::string& object, const std::string& name) {
+                         if (!ReportsEveryChange(object.c_str())) return false;
+                         const int wd = inotify_add_watch(shared.fd, object.c_str(), kMask);
+                         if (wd < 0) return false;
+                         ++shared.uses[wd];
+                         entries_.push_back({wd, name});
+                         return true;
+                       });
+  std::vector<int> oldWds;
+  for (const Entry& entry : old) oldWds.push_back(entry.wd);
+  ReleaseWatches(oldWds);
+  if (!watched) Release();
+  changed_ = !watched;
+  if (watched) {
+    refused_.clear();
+  } else {
+    refused_ = path;
+  }
+  return watched;
+}
+
+bool PathWatch::Changed() {
+  if (changed_) return true;
+  Shared().Drain();
+  return changed_;
+}
+
+void PathWatch::Notice(int wd, const char* name) {
+  if (changed_) return;
+  if (wd < 0) {
+    changed_ = true;
+    return;
+  }
+  for (const Entry& entry : entries_) {
+    if (entry.wd != wd) continue;
+    // Nameless: the object itself (its mode, its removal, its own move).
+    if (entry.name.empty() || *name == '\0' || entry.name == name) {
+      changed_ = true;
+      return;
+    }
+  }
+}
+
+}  // namespace platform
