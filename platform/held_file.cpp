@@ -44,7 +44,11 @@ int Look(HeldFile& held, const char* path) {
   if (!S_ISREG(now.st_mode)) return -ENOENT;
   // O_NONBLOCK keeps a FIFO put at the path since the stat from blocking the
   // open; the fstat then refuses it.
-  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  // O_NOATIME spares each read the access time's upkeep; only the file's owner
+  // may ask for it.
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int fd = open(path, kFlags | O_NOATIME);
+  if (fd < 0 && errno == EPERM) fd = open(path, kFlags);
   if (fd < 0) return -errno;
   struct stat opened {};
   const int error = fstat(fd, &opened) != 0 ? errno : S_ISREG(opened.st_mode) ? 0 : ENOENT;

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -17,10 +17,19 @@
 namespace platform {
 namespace {
 
-// One mask for folders and ends alike: a second watch of the same object
-// replaces the first one's mask, and the objects on two paths may be shared.
-constexpr uint32_t kMask = IN_ATTRIB | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
-                           IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW;
+// What each object on the way is watched for. Masks are added to, never
+// replaced: the objects on two paths may be shared.
+constexpr uint32_t kEachWatch = IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW | IN_MASK_ADD;
+// A folder: its entries. Not its children's attributes: a watch for those makes
+// the kernel look up the folder's watches at every read of a file in it, and
+// the file at the end is read every second. Its own attributes are told by the
+// folder above, its end's by the end.
+constexpr uint32_t kEntries = kEachWatch | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+// A folder whose entry on the way is a folder too: also that one's attributes
+// (its mode, which decides whether the way may be walked).
+constexpr uint32_t kEntriesAndAttributes = kEntries | IN_ATTRIB;
+// The end: its mode, owner and links, and its content changed in place.
+constexpr uint32_t kEnd = kEachWatch | IN_ATTRIB | IN_MODIFY;
 constexpr int kMaxLinks = 40;  // as the kernel's own walk
 
 // Filesystems whose every change passes through this kernel. On a network or
@@ -44,43 +53,56 @@ bool ReportsEveryChange(const char* dir) {
 struct Notifier {
   int fd = -1;
   int mounts = -1;
+  int ready = -1;           // an epoll instance over both: one look at its ready list
   std::map<int, int> uses;  // watch descriptor: how many entries hold it
   std::vector<PathWatch*> watches;
 
-  ~Notifier() {
-    if (fd >= 0) close(fd);
-    if (mounts >= 0) close(mounts);
+  ~Notifier() { Close(); }
+
+  void Close() {
+    for (int* open : {&ready, &fd, &mounts}) {
+      if (*open >= 0) close(*open);
+      *open = -1;
+    }
   }
 
-  // Both descriptors or neither: without the mount table no watch is trusted.
+  // All three or none: without the mount table no watch is trusted.
   bool Open() {
-    if (fd >= 0) return true;
-    mounts = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-    if (mounts < 0) return false;
+    if (ready >= 0) return true;
     fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd >= 0) return true;
-    close(mounts);
-    mounts = -1;
-    return false;
+    mounts = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    ready = epoll_create1(EPOLL_CLOEXEC);
+    epoll_event inotify{EPOLLIN, {.fd = fd}};
+    epoll_event mountTable{EPOLLPRI, {.fd = mounts}};
+    if (fd < 0 || mounts < 0 || ready < 0 || epoll_ctl(ready, EPOLL_CTL_ADD, fd, &inotify) != 0 ||
+        epoll_ctl(ready, EPOLL_CTL_ADD, mounts, &mountTable) != 0) {
+      Close();
+      return false;
+    }
+    return true;
   }
 
   void ToAll(int wd, const char* name) {
     for (PathWatch* watch : watches) watch->Notice(wd, name);
   }
 
-  // One poll when nothing happened, which is nearly always.
+  // One look at an empty ready list when nothing happened, which is nearly
+  // always: cheaper than a poll, which asks each descriptor.
   void Drain() {
-    if (fd < 0) return;
-    pollfd ready[] = {{fd, POLLIN, 0}, {mounts, POLLPRI, 0}};
+    if (ready < 0) return;
+    epoll_event events[2];
     int n;
     do {
-      n = poll(ready, 2, 0);
+      n = epoll_wait(ready, events, 2, 0);
     } while (n < 0 && errno == EINTR);
     if (n == 0) return;
-    // A failed poll may have missed anything; a change of the mount table may
+    // A failed look may have missed anything; a change of the mount table may
     // have changed every way.
-    if (n < 0 || (ready[1].revents & (POLLPRI | POLLERR))) ToAll(-1, "");
-    if (n > 0 && (ready[0].revents & POLLIN)) ReadEvents();
+    if (n < 0) ToAll(-1, "");
+    for (int i = 0; i < n; ++i) {
+      if (events[i].data.fd == mounts) ToAll(-1, "");
+      if (events[i].data.fd == fd) ReadEvents();
+    }
   }
 
   void ReadEvents() {
@@ -172,7 +194,7 @@ bool Follow(const std::string& path, Add add) {
       dir = Parent(dir);
       continue;
     }
-    if (!add(dir, name)) return false;
+    if (!add(dir, name, kEntries)) return false;
     const std::string full = Join(dir, name);
     struct stat st {};
     if (lstat(full.c_str(), &st) != 0) {
@@ -188,10 +210,11 @@ bool Follow(const std::string& path, Add add) {
       continue;
     }
     // A file with more of the path after it ends the way too.
-    if (rest.empty() || !S_ISDIR(st.st_mode)) return add(full, "");
+    if (rest.empty() || !S_ISDIR(st.st_mode)) return add(full, "", kEnd);
+    if (!add(dir, name, kEntriesAndAttributes)) return false;
     dir = full;
   }
-  return add(dir, "");
+  return add(dir, "", kEnd);
 }
 
 }  // namespace
@@ -223,15 +246,16 @@ bool PathWatch::Watch(const std::string& path) {
   // watch descriptor instead of being dropped and added again.
   std::vector<Entry> old = std::move(entries_);
   entries_.clear();
-  const bool watched = shared.Open() && !path.empty() && path[0] == '/' &&
-                       Follow(path, [&](const std::string& object, const std::string& name) {
-                         if (!ReportsEveryChange(object.c_str())) return false;
-                         const int wd = inotify_add_watch(shared.fd, object.c_str(), kMask);
-                         if (wd < 0) return false;
-                         ++shared.uses[wd];
-                         entries_.push_back({wd, name});
-                         return true;
-                       });
+  const bool watched =
+      shared.Open() && !path.empty() && path[0] == '/' &&
+      Follow(path, [&](const std::string& object, const std::string& name, uint32_t mask) {
+        if (!ReportsEveryChange(object.c_str())) return false;
+        const int wd = inotify_add_watch(shared.fd, object.c_str(), mask);
+        if (wd < 0) return false;
+        ++shared.uses[wd];
+        entries_.push_back({wd, name});
+        return true;
+      });
   std::vector<int> oldWds;
   for (const Entry& entry : old) oldWds.push_back(entry.wd);
   ReleaseWatches(oldWds);

@@ -33,7 +33,10 @@ struct Way {
     std::filesystem::create_directory_symlink("a/b", root + "/link");
   }
   // So that the folder can be removed by a user other than root.
-  ~Way() { chmod((root + "/a").c_str(), 0755); }
+  ~Way() {
+    chmod((root + "/a").c_str(), 0755);
+    chmod((root + "/a/b").c_str(), 0755);
+  }
 };
 
 struct Change {
@@ -80,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                true},
         Change{"FolderAboveRenamed",
                [](const Way& w) { rename((w.root + "/a").c_str(), (w.root + "/A").c_str()); },
+               true},
+        Change{"FolderMadeUnsearchable", [](const Way& w) { chmod((w.root + "/a/b").c_str(), 0); },
                true},
         Change{"FolderAboveMadeUnsearchable",
                [](const Way& w) { chmod((w.root + "/a").c_str(), 0); }, true},
