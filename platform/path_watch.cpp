@@ -235,7 +235,7 @@ void PathWatch::Release() {
 }
 
 bool PathWatch::Watch(const std::string& path) {
-  if (path == refused_) {
+  if (path == refused_ && ++sinceRefusal_ < kRetryAfter) {
     changed_ = true;
     return false;
   }
@@ -265,6 +265,7 @@ bool PathWatch::Watch(const std::string& path) {
     refused_.clear();
   } else {
     refused_ = path;
+    sinceRefusal_ = 0;
   }
   return watched;
 }

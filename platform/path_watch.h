@@ -22,8 +22,11 @@ class PathWatch {
   // early (a missing file or folder): its creation is a change. Watch before
   // looking, so that nothing that happens after the look goes unseen. False,
   // and Changed() stays true, where the kernel cannot be trusted to tell: a
-  // relative path, no more watches, a network filesystem. A path refused once
-  // is refused again at once.
+  // relative path, no more watches, a network filesystem, a folder that may
+  // not be read. A path refused is refused again at once, but for every
+  // kRetryAfter-th time: a file that was unreadable for a moment must not cost
+  // a stat every second for the rest of the run.
+  static constexpr int kRetryAfter = 60;
   bool Watch(const std::string& path);
 
   // True when something on the way may have changed since Watch, and from then
@@ -45,6 +48,7 @@ class PathWatch {
   bool changed_ = true;
   // The path last refused: asking again would cost more than the stat it saves.
   std::string refused_;
+  int sinceRefusal_ = 0;
 };
 
 }  // namespace platform

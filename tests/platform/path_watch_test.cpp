@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                  std::filesystem::create_directory_symlink("z", w.root + "/link.new");
                  rename((w.root + "/link.new").c_str(), (w.root + "/link").c_str());
                },
-               true}));
+               true}),
+    [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
 
 TEST(PathWatch, ReportsTheCreationOfWhatIsMissing) {
   TempFolder folder;
@@ -128,6 +129,21 @@ TEST(PathWatch, TwoWatchesOfOneFolderKeepTheirOwnNames) {
   unlink((folder / "one").c_str());
   EXPECT_TRUE(one.Changed());
   EXPECT_FALSE(two.Changed());
+}
+
+TEST(PathWatch, TriesARefusedPathAgainNowAndThen) {
+  TempFolder folder;
+  platform::PathWatch watch;
+  const std::string path = folder / "link";
+  std::filesystem::create_symlink("link", path);
+  ASSERT_FALSE(watch.Watch(path));
+  std::filesystem::remove(path);
+  int refused = 1;
+  while (!watch.Watch(path)) {
+    ASSERT_LT(++refused, 2 * platform::PathWatch::kRetryAfter);
+  }
+  EXPECT_EQ(refused, platform::PathWatch::kRetryAfter);
+  EXPECT_FALSE(watch.Changed());
 }
 
 TEST(PathWatch, RefusesWhatItCannotFollow) {
