@@ -46,9 +46,18 @@ form_down() {
   ! form_up
 }
 
+# The window manager may take the window away for a moment right after it came
+# up (xfwm4 reparents it): the click waits until two looks find it in one place.
 click_form_at() {
-  local x y
-  read -r x y _ < <(form_rect)
+  local rect last= x y end=$((SECONDS + REACT))
+  for (( ; ; )); do
+    rect=$(form_rect) || rect=
+    [ -n "$rect" ] && [ "$rect" = "$last" ] && break
+    [ $SECONDS -lt $end ] || fail "no settled window to click in: '$rect'"
+    last=$rect
+    sleep 0.1
+  done
+  read -r x y _ <<<"$rect"
   click_at $((x + $1)) $((y + $2)) 1
 }
 
