@@ -2,7 +2,7 @@
 // asked of it every time. Asking (a stat) walks the whole path; the program asks
 // about its settings file and the zone file every second, and that walk costs
 // more than all else it does at rest. A watch on every folder along the path and
-// on what it ends in turns the question into a read that finds nothing.
+// on what it ends in turns the question into one look at an empty list.
 #pragma once
 
 #include <string>
