@@ -4,9 +4,8 @@
 #include <optional>
 #include <string>
 
-#include <unistd.h>
-
 #include "handles.h"
+#include "link_target.h"
 #include "module_path.h"
 #include "test_hooks.h"
 
@@ -18,18 +17,7 @@ std::optional<std::string>& PathOverride() {
   return path;
 }
 
-std::string ExecutablePath() {
-  std::string buffer(256, '\0');
-  for (;;) {
-    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n < 0) return {};
-    if (static_cast<std::size_t>(n) < buffer.size()) {
-      buffer.resize(static_cast<std::size_t>(n));
-      return buffer;
-    }
-    buffer.resize(buffer.size() * 2);  // may have been cut: try a larger buffer
-  }
-}
+std::string ExecutablePath() { return LinkTarget("/proc/self/exe").value_or(""); }
 
 // Read once: a package upgrade that renames a new executable over the running
 // one turns the link into ".../tovik.bin (deleted)", and the settings path must

@@ -13,6 +13,8 @@
 #include <deque>
 #include <map>
 
+#include "link_target.h"
+
 namespace platform {
 namespace {
 
@@ -154,30 +156,6 @@ std::string Parent(const std::string& dir) {
   return slash == 0 || slash == std::string::npos ? "/" : dir.substr(0, slash);
 }
 
-std::string ReadLink(const std::string& path) {
-  std::string target(256, '\0');
-  for (;;) {
-    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
-    if (n <= 0) return {};
-    if (static_cast<std::size_t>(n) < target.size()) {
-      target.resize(static_cast<std::size_t>(n));
-      return target;
-    }
-    target.resize(target.size() * 2);
-  }
-}
-
-void ReleaseWatches(std::vector<int>& wds) {
-  Notifier& shared = Shared();
-  for (int wd : wds) {
-    const auto it = shared.uses.find(wd);
-    if (it == shared.uses.end() || --it->second > 0) continue;
-    inotify_rm_watch(shared.fd, wd);
-    shared.uses.erase(it);
-  }
-  wds.clear();
-}
-
 // Adds the watches of path's way to entries; false when one cannot be trusted.
 template <class Add>
 bool Follow(const std::string& path, Add add) {
@@ -201,11 +179,11 @@ bool Follow(const std::string& path, Add add) {
       return errno == ENOENT || errno == ENOTDIR;
     }
     if (S_ISLNK(st.st_mode)) {
-      const std::string target = ReadLink(full);
-      if (target.empty() || ++links > kMaxLinks) return false;
-      const std::deque<std::string> parts = Split(target);
+      const std::optional<std::string> target = LinkTarget(full);
+      if (!target || target->empty() || ++links > kMaxLinks) return false;
+      const std::deque<std::string> parts = Split(*target);
       rest.insert(rest.begin(), parts.begin(), parts.end());
-      if (target[0] == '/') dir.assign(1, '/');
+      if (target->front() == '/') dir.assign(1, '/');
       continue;
     }
     // A file with more of the path after it ends the way too.
@@ -221,16 +199,20 @@ bool Follow(const std::string& path, Add add) {
 PathWatch::PathWatch() { Shared().watches.push_back(this); }
 
 PathWatch::~PathWatch() {
-  Release();
+  Release(entries_);
   auto& watches = Shared().watches;
   watches.erase(std::remove(watches.begin(), watches.end(), this), watches.end());
 }
 
-void PathWatch::Release() {
-  std::vector<int> wds;
-  for (const Entry& entry : entries_) wds.push_back(entry.wd);
-  ReleaseWatches(wds);
-  entries_.clear();
+void PathWatch::Release(std::vector<Entry>& entries) {
+  Notifier& shared = Shared();
+  for (const Entry& entry : entries) {
+    const auto it = shared.uses.find(entry.wd);
+    if (it == shared.uses.end() || --it->second > 0) continue;
+    inotify_rm_watch(shared.fd, entry.wd);
+    shared.uses.erase(it);
+  }
+  entries.clear();
 }
 
 bool PathWatch::Watch(const std::string& path) {
@@ -255,10 +237,8 @@ bool PathWatch::Watch(const std::string& path) {
         entries_.push_back({wd, name});
         return true;
       });
-  std::vector<int> oldWds;
-  for (const Entry& entry : old) oldWds.push_back(entry.wd);
-  ReleaseWatches(oldWds);
-  if (!watched) Release();
+  Release(old);
+  if (!watched) Release(entries_);
   changed_ = !watched;
   if (watched) {
     refused_.clear();

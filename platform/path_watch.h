@@ -42,7 +42,8 @@ class PathWatch {
     int wd;
     std::string name;  // the entry on the way in this folder; empty for the end
   };
-  void Release();
+  // Drops the entries, and each watch no other entry holds.
+  static void Release(std::vector<Entry>& entries);
 
   std::vector<Entry> entries_;
   bool changed_ = true;

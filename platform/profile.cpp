@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "held_file.h"
+#include "link_target.h"
 #include "profile_text.h"
 #include "windows.h"
 
@@ -175,15 +176,9 @@ std::optional<std::string> ResolveLinks(std::string path) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-    ssize_t got;
-    while ((got = readlink(path.c_str(), target.data(), target.size())) >= 0 &&
-           static_cast<std::size_t>(got) == target.size()) {
-      target.resize(target.size() * 2);
-    }
-    if (got < 0) return std::nullopt;
-    target.resize(static_cast<std::size_t>(got));
-    path = target.front() == '/' ? target : DirName(path) + "/" + target;
+    const std::optional<std::string> target = platform::LinkTarget(path);
+    if (!target) return std::nullopt;
+    path = target->front() == '/' ? *target : DirName(path) + "/" + *target;
   }
   errno = ELOOP;
   return std::nullopt;
