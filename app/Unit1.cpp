@@ -15,17 +15,18 @@ const char kDefaultTime[] = "6:00:00 AM";
 constexpr long long kWindowMs = 60'000;
 }  // namespace
 
-std::string SettingsPath() {
+[[gnu::hot]] std::string SettingsPath() {
   // Called every tick: only the terminator needs setting, not the whole buffer.
   char path[MAX_PATH];
   path[0] = '\0';
   GetModuleFileNameA(0, path, MAX_PATH);
   std::string s = path;
   s.resize(s.size() >= 3 ? s.size() - 3 : 0);
-  return s + "INI";
+  s += "INI";
+  return s;
 }
 
-std::string ReadRebootTime() {
+[[gnu::hot]] std::string ReadRebootTime() {
   TIniFile ini(SettingsPath());
   return ini.ReadString(kSection, kKey, kDefaultTime);
 }
@@ -50,7 +51,7 @@ void TForm1::wqTray1DefaultFunction(TObject*) { Show(); }
 
 void TForm1::Button1Click(TObject*) { Hide(); }
 
-void TForm1::Timer1Timer(TObject*) {
+[[gnu::hot]] void TForm1::Timer1Timer(TObject*) {
   SYSTEMTIME now{};
   GetLocalTime(&now);
   long long nowMs =

@@ -85,7 +85,7 @@ void TApplication::SetTitle(const std::string& title) {
   if (handle_) SetWindowTextA(handle_, title.c_str());
 }
 
-bool TApplication::ProcessMessage(MSG& msg) {
+[[gnu::hot]] bool TApplication::ProcessMessage(MSG& msg) {
   if (!PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) return false;
   if (msg.message == WM_QUIT) {
     terminated_ = true;
@@ -96,7 +96,7 @@ bool TApplication::ProcessMessage(MSG& msg) {
   return true;
 }
 
-void TApplication::Run() {
+[[gnu::hot]] void TApplication::Run() {
   if (ShowMainForm && mainForm_) mainForm_->Show();
   while (!terminated_) {
     try {

@@ -51,7 +51,7 @@ TWinControl::~TWinControl() {
   for (TControl* c : controls_) c->parent_ = nullptr;
 }
 
-HWND TWinControl::Handle() {
+[[gnu::hot]] HWND TWinControl::Handle() {
   if (!handle_) CreateWnd();
   return handle_;
 }

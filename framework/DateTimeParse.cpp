@@ -97,7 +97,7 @@ class Scanner {
 // A time of day: optional designator, hour, optional minutes and seconds after
 // the time separator, optional milliseconds after the decimal separator,
 // optional designator (when none came first). Leaves what follows unread.
-std::optional<long long> ScanTime(Scanner& scanner) {
+[[gnu::hot]] std::optional<long long> ScanTime(Scanner& scanner) {
   const TFormatSettings& settings = scanner.Settings();
   Half half = scanner.Designator();
   int hour = 0;
@@ -230,7 +230,7 @@ std::optional<TDateTimeMs> ScanTimeOfDay(std::string_view text, const TFormatSet
 
 }  // namespace
 
-TDateTimeMs StrToDateTimeMs(const std::string& text, const TFormatSettings& settings) {
+[[gnu::hot]] TDateTimeMs StrToDateTimeMs(const std::string& text, const TFormatSettings& settings) {
   if (const std::optional<TDateTimeMs> value = ScanDateTime(text, settings)) return *value;
   if (const std::optional<TDateTimeMs> value = ScanTimeOfDay(text, settings)) return *value;
   throw EConvertError("'" + text + "' is not a valid date and time");

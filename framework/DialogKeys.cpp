@@ -4,7 +4,9 @@
 // button's own handling).
 #include "Forms.h"
 
-bool TApplication::IsDialogKeyMessage(MSG& msg) {
+[[gnu::hot]] bool TApplication::IsDialogKeyMessage(MSG& msg) {
+  // Only keys are a dialog's: the tick every second need not look through the forms.
+  if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
   for (int i = 0; i < ComponentCount(); ++i)
     if (auto* form = dynamic_cast<TForm*>(Components(i)); form && form->HandleAllocated())
       if (IsDialogMessageA(form->Handle(), &msg)) return true;

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <windows.h>
 
-TIniFile::TIniFile(const std::string& FileName) : fileName_(FileName) {}
+[[gnu::hot]] TIniFile::TIniFile(std::string FileName) : fileName_(std::move(FileName)) {}
 
-TIniFile::~TIniFile() {
+[[gnu::hot]] TIniFile::~TIniFile() {
   try {
     UpdateFile();
   } catch (...) {
@@ -15,14 +16,16 @@ TIniFile::~TIniFile() {
   }
 }
 
-std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
-                                 const std::string& Default) const {
+[[gnu::hot]] std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
+                                              const std::string& Default) const {
   // Read every tick: the reader writes the terminator, so the 2 KiB need no clearing.
   char buffer[2048];
   buffer[0] = '\0';
   const DWORD length = GetPrivateProfileStringA(Section.c_str(), Ident.c_str(), Default.c_str(),
                                                 buffer, sizeof buffer, fileName_.c_str());
-  return std::string(buffer, strnlen(buffer, std::min<std::size_t>(length, sizeof buffer - 1)));
+  const std::size_t most = std::min<std::size_t>(length, sizeof buffer - 1);
+  const void* nul = std::memchr(buffer, '\0', most);
+  return std::string(buffer, nul ? static_cast<const char*>(nul) - buffer : most);
 }
 
 void TIniFile::WriteString(const std::string& Section, const std::string& Ident,

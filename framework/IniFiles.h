@@ -13,7 +13,7 @@ TOVIK_DECLARE_EXCEPTION(EIniFileException, Exception);
 class TIniFile : public TObject {
  public:
   // Touches no file.
-  explicit TIniFile(const std::string& FileName);
+  explicit TIniFile(std::string FileName);
   // Flushes the platform's copy of the file (UpdateFile); never throws.
   ~TIniFile() override;
   const char* ClassName() const override { return "TIniFile"; }

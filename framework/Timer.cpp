@@ -39,7 +39,7 @@ void TTimer::UpdateTimer() {
       throw EOutOfResources("Not enough timers available");
 }
 
-void TTimer::Timer() {
+[[gnu::hot]] void TTimer::Timer() {
   // A copy: the handler may free this timer, and its handler with it.
   if (TNotifyEvent handler = onTimer_) handler(this);
 }

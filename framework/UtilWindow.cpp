@@ -6,7 +6,7 @@ namespace {
 
 const char kUtilWindowClass[] = "TPUtilWindow";
 
-LRESULT CALLBACK UtilWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+[[gnu::hot]] LRESULT CALLBACK UtilWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* method = reinterpret_cast<TWndMethod*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
   if (!method) return DefWindowProcA(hWnd, msg, wParam, lParam);
   TMessage message{msg, wParam, lParam, 0};

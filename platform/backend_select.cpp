@@ -16,7 +16,7 @@ namespace {
 // Never destroyed by exit(): Qt's xcb plugin calls exit() from inside its
 // event loop when the X server goes away, and tearing the desktop backend down
 // there would crash. Shutdown() releases the backend in an orderly end.
-std::unique_ptr<Backend>& Current() {
+[[gnu::hot]] std::unique_ptr<Backend>& Current() {
   static auto* backend = new std::unique_ptr<Backend>();
   return *backend;
 }
@@ -43,7 +43,7 @@ void SetBackend(std::unique_ptr<Backend> backend) {
   old.reset();
 }
 
-Backend& CurrentBackend() {
+[[gnu::hot]] Backend& CurrentBackend() {
   if (!Current()) SetBackend(std::make_unique<HeadlessBackend>());
   return *Current();
 }

@@ -46,7 +46,7 @@ struct ZoneIdentity {
 // restart, and the restart would come at the old zone's hour. A watch of the
 // zone file's path tells whether it may have changed, and then a stat whether
 // it did; only then is the zone loaded again.
-void FollowZoneChanges() {
+[[gnu::hot]] void FollowZoneChanges() {
   static ZoneIdentity loaded;
   static bool known = false;
   static PathWatch watch;
@@ -86,7 +86,7 @@ void FollowZoneChanges() {
 
 class RealClock final : public Clock {
  public:
-  MonoTime Monotonic() override { return MonoClock::now(); }
+  [[gnu::hot]] MonoTime Monotonic() override { return MonoClock::now(); }
 
   void LocalTime(SYSTEMTIME* time) override {
     timespec now{};
@@ -105,7 +105,7 @@ class RealClock final : public Clock {
     time->wMilliseconds = static_cast<WORD>(now.tv_nsec / 1'000'000);
   }
 
-  ULONGLONG SinceBootMs() override {
+  [[gnu::hot]] ULONGLONG SinceBootMs() override {
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
     return static_cast<ULONGLONG>(now.tv_sec) * 1000 +
@@ -116,19 +116,19 @@ class RealClock final : public Clock {
 Clock* current = nullptr;
 }  // namespace
 
-Clock& SystemClock() {
+[[gnu::hot]] Clock& SystemClock() {
   static RealClock clock;
   return clock;
 }
 
 void SetClock(Clock* clock) { current = clock; }
 
-Clock& CurrentClock() { return current ? *current : SystemClock(); }
+[[gnu::hot]] Clock& CurrentClock() { return current ? *current : SystemClock(); }
 
 }  // namespace platform
 
-void GetLocalTime(LPSYSTEMTIME time) {
+[[gnu::hot]] void GetLocalTime(LPSYSTEMTIME time) {
   if (time) platform::CurrentClock().LocalTime(time);
 }
 
-ULONGLONG GetTickCount64() { return platform::CurrentClock().SinceBootMs(); }
+[[gnu::hot]] ULONGLONG GetTickCount64() { return platform::CurrentClock().SinceBootMs(); }

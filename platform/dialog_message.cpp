@@ -3,7 +3,7 @@
 // mean, a click posted as WM_COMMAND say; no key message reaches the queue.
 #include "window_table.h"
 
-BOOL IsDialogMessageA(HWND hDlg, LPMSG msg) {
+[[gnu::hot]] BOOL IsDialogMessageA(HWND hDlg, LPMSG msg) {
   if (!msg || !platform::FindWindowEntry(hDlg)) return FALSE;
   return FALSE;  // not a dialog key: the caller translates and dispatches it
 }

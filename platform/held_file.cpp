@@ -70,7 +70,7 @@ bool Lasting(int result) {
 
 }  // namespace
 
-int HeldFileFor(const char* path) {
+[[gnu::hot]] int HeldFileFor(const char* path) {
   static HeldFile held;
   static PathWatch watch;
   // The last answer for this path, while nothing on the way to it has changed.

@@ -4,6 +4,6 @@ namespace {
 thread_local DWORD lastError = ERROR_SUCCESS;
 }
 
-DWORD GetLastError() { return lastError; }
+[[gnu::hot]] DWORD GetLastError() { return lastError; }
 
-void SetLastError(DWORD error) { lastError = error; }
+[[gnu::hot]] void SetLastError(DWORD error) { lastError = error; }

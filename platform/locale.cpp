@@ -27,7 +27,8 @@ int GetLocaleInfoA(LCID /*locale*/, LCTYPE type, LPSTR data, int size) {
   return needed;
 }
 
-int CompareStringA(LCID /*locale*/, DWORD flags, LPCSTR s1, int len1, LPCSTR s2, int len2) {
+[[gnu::hot]] int CompareStringA(LCID /*locale*/, DWORD flags, LPCSTR s1, int len1, LPCSTR s2,
+                                int len2) {
   if ((flags & ~NORM_IGNORECASE) != 0 || (!s1 && len1 != 0) || (!s2 && len2 != 0)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;

@@ -11,14 +11,14 @@
 
 namespace {
 
-bool TakeNext(MSG* msg, const platform::MessageFilter& filter, bool remove) {
+[[gnu::hot]] bool TakeNext(MSG* msg, const platform::MessageFilter& filter, bool remove) {
   return platform::TakePosted(msg, filter, remove) || platform::TakeQuit(msg, remove) ||
          platform::TakeDueTimer(msg, filter, remove);
 }
 
 // What is left until the earliest timer the filter lets through, by the
 // platform's clock; nothing when no timer is set.
-std::optional<platform::MonoClock::duration> TimeToNextTimer(
+[[gnu::hot]] std::optional<platform::MonoClock::duration> TimeToNextTimer(
     const platform::MessageFilter& filter) {
   const auto deadline = platform::NextTimerDeadline(filter);
   if (!deadline) return std::nullopt;
@@ -49,7 +49,8 @@ BOOL GetMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
   }
 }
 
-BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
+[[gnu::hot]] BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax,
+                               UINT removeMsg) {
   using namespace platform;
   if (!msg || !ValidFilterWindow(hWnd)) {
     SetLastError(msg ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
@@ -68,7 +69,7 @@ BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT rem
 
 // Returns once something is there to take; unlike Windows, also when it was
 // there already, so a loop that peeks and then waits can never stall.
-BOOL WaitMessage() {
+[[gnu::hot]] BOOL WaitMessage() {
   using namespace platform;
   const MessageFilter all{};
   for (;;) {
@@ -78,12 +79,12 @@ BOOL WaitMessage() {
   }
 }
 
-BOOL TranslateMessage(const MSG* msg) {
+[[gnu::hot]] BOOL TranslateMessage(const MSG* msg) {
   (void)msg;  // the backend delivers characters already
   return FALSE;
 }
 
-LRESULT DispatchMessageA(const MSG* msg) {
+[[gnu::hot]] LRESULT DispatchMessageA(const MSG* msg) {
   if (!msg) return 0;
   if (msg->message == WM_TIMER && msg->lParam != 0) {
     const auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);

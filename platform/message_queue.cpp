@@ -19,13 +19,13 @@ struct MessageQueue {
   bool wake = false;
 };
 
-MessageQueue& Queue() {
+[[gnu::hot]] MessageQueue& Queue() {
   static MessageQueue queue;
   return queue;
 }
 }  // namespace
 
-bool MessageFilter::Matches(HWND target, UINT message) const {
+[[gnu::hot]] bool MessageFilter::Matches(HWND target, UINT message) const {
   if (hWnd == static_cast<HWND>(-1)) {
     if (target != 0) return false;
   } else if (hWnd != 0 && target != hWnd) {
@@ -34,7 +34,7 @@ bool MessageFilter::Matches(HWND target, UINT message) const {
   return (min == 0 && max == 0) || (message >= min && message <= max);
 }
 
-MSG MakeMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+[[gnu::hot]] MSG MakeMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG msg{};
   msg.hwnd = hWnd;
   msg.message = message;
@@ -53,7 +53,7 @@ bool Enqueue(const MSG& msg) {
   return true;
 }
 
-bool TakePosted(MSG* msg, const MessageFilter& filter, bool remove) {
+[[gnu::hot]] bool TakePosted(MSG* msg, const MessageFilter& filter, bool remove) {
   auto& posted = Queue().posted;
   const auto it = std::find_if(posted.begin(), posted.end(),
                                [&](const MSG& m) { return filter.Matches(m.hwnd, m.message); });
@@ -63,7 +63,7 @@ bool TakePosted(MSG* msg, const MessageFilter& filter, bool remove) {
   return true;
 }
 
-bool TakeQuit(MSG* msg, bool remove) {
+[[gnu::hot]] bool TakeQuit(MSG* msg, bool remove) {
   auto& queue = Queue();
   if (!queue.quit) return false;
   *msg = MakeMessage(0, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0);
@@ -77,7 +77,7 @@ void DropMessagesFor(HWND hWnd) {
 
 void RequestLoopWake() { Queue().wake = true; }
 
-bool TakeLoopWake() { return std::exchange(Queue().wake, false); }
+[[gnu::hot]] bool TakeLoopWake() { return std::exchange(Queue().wake, false); }
 
 void ResetMessageQueue() { Queue() = MessageQueue{}; }
 

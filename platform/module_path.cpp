@@ -12,7 +12,7 @@
 namespace platform {
 
 namespace {
-std::optional<std::string>& PathOverride() {
+[[gnu::hot]] std::optional<std::string>& PathOverride() {
   static std::optional<std::string> path;
   return path;
 }
@@ -46,7 +46,7 @@ HMODULE GetModuleHandleA(LPCSTR moduleName) {
 
 // Cut to the buffer as on Windows: size - 1 characters and the terminator, the
 // result size and ERROR_INSUFFICIENT_BUFFER.
-DWORD GetModuleFileNameA(HMODULE module, LPSTR filename, DWORD size) {
+[[gnu::hot]] DWORD GetModuleFileNameA(HMODULE module, LPSTR filename, DWORD size) {
   if (module != 0 && module != GetModuleHandleA(nullptr)) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;

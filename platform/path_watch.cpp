@@ -131,7 +131,7 @@ struct Notifier {
   }
 };
 
-Notifier& Shared() {
+[[gnu::hot]] Notifier& Shared() {
   static Notifier notifier;
   return notifier;
 }
@@ -249,7 +249,7 @@ bool PathWatch::Watch(const std::string& path) {
   return watched;
 }
 
-bool PathWatch::Changed() {
+[[gnu::hot]] bool PathWatch::Changed() {
   if (changed_) return true;
   Shared().Drain();
   return changed_;

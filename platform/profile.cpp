@@ -69,7 +69,10 @@ constexpr std::size_t kLineLimit = 64 * 1024;
 // ERROR_SUCCESS; ERROR_FILE_NOT_FOUND when there is no regular file (missing, a
 // folder, a FIFO); ERROR_ACCESS_DENIED (or another error) when there is one
 // that cannot be read.
-DWORD ReadLines(LPCSTR path, const std::function<bool(std::string_view)>& onLine) {
+// A template rather than a std::function, so that the reader the program uses
+// every second inlines its callback instead of calling through a handler.
+template <class OnLine>
+[[gnu::hot]] DWORD ReadLines(LPCSTR path, OnLine&& onLine) {
   const int fd = platform::HeldFileFor(path);
   if (fd < 0) return ErrorFromErrno(-fd);
 
@@ -408,8 +411,8 @@ bool HasLineBreak(LPCSTR s) { return s && std::strpbrk(s, "\r\n") != nullptr; }
 
 }  // namespace
 
-DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultValue,
-                               LPSTR returnedString, DWORD size, LPCSTR fileName) {
+[[gnu::hot]] DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultValue,
+                                            LPSTR returnedString, DWORD size, LPCSTR fileName) {
   if (!returnedString || size == 0) return 0;
   profile::Lookup lookup(Optional(appName), appName ? Optional(keyName) : std::nullopt);
   const DWORD read =

@@ -8,7 +8,7 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trim(std::string_view s) {
+[[gnu::hot]] std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
@@ -92,12 +92,12 @@ std::string Erase(std::string_view text, std::size_t begin, std::size_t end) {
 
 }  // namespace
 
-bool NamesEqual(std::string_view a, std::string_view b) {
+[[gnu::hot]] bool NamesEqual(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
-ParsedLine ParseLine(std::string_view line) {
+[[gnu::hot]] ParsedLine ParseLine(std::string_view line) {
   std::string_view text = Trim(line);
   if (text.empty() || text.front() == ';') return {};
   if (text.front() == '[') {
@@ -110,12 +110,13 @@ ParsedLine ParseLine(std::string_view line) {
   return {LineKind::kKey, Trim(text.substr(0, eq)), Trim(text.substr(eq + 1))};
 }
 
-Lookup::Lookup(std::optional<std::string_view> section, std::optional<std::string_view> key) {
+[[gnu::hot]] Lookup::Lookup(std::optional<std::string_view> section,
+                            std::optional<std::string_view> key) {
   if (section) section_.emplace(*section);
   if (key) key_.emplace(*key);
 }
 
-bool Lookup::Feed(std::string_view text) {
+[[gnu::hot]] bool Lookup::Feed(std::string_view text) {
   if (done_) return false;
   // Some editors write a UTF-8 byte-order mark; it is not part of the first line.
   if (first_) {

@@ -51,7 +51,7 @@ void Drain() {
 }
 }  // namespace
 
-int WakeFd() { return readFd; }
+[[gnu::hot]] int WakeFd() { return readFd; }
 
 void InstallSessionSignals() {
   if (installed) return;
@@ -86,11 +86,11 @@ void RequestSessionEnd() {
   }
 }
 
-bool SessionEndPending() { return pending.load(); }
+[[gnu::hot]] bool SessionEndPending() { return pending.load(); }
 
 bool SessionEnded() { return ended; }
 
-bool RunPendingSessionEnd() {
+[[gnu::hot]] bool RunPendingSessionEnd() {
   if (!pending.exchange(false)) return false;
   Drain();
   const std::vector<HWND> windows = TopLevelWindows();

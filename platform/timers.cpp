@@ -23,7 +23,7 @@ struct TimerTable {
   int available = -1;
 };
 
-TimerTable& Timers() {
+[[gnu::hot]] TimerTable& Timers() {
   static TimerTable table;
   return table;
 }
@@ -43,7 +43,7 @@ bool Passes(const Timer& timer, const MessageFilter& filter) {
 }
 }  // namespace
 
-bool TakeDueTimer(MSG* msg, const MessageFilter& filter, bool remove) {
+[[gnu::hot]] bool TakeDueTimer(MSG* msg, const MessageFilter& filter, bool remove) {
   const MonoTime now = CurrentClock().Monotonic();
   Timer* due = nullptr;
   for (Timer& timer : Timers().timers) {
@@ -57,7 +57,7 @@ bool TakeDueTimer(MSG* msg, const MessageFilter& filter, bool remove) {
   return true;
 }
 
-std::optional<MonoTime> NextTimerDeadline(const MessageFilter& filter) {
+[[gnu::hot]] std::optional<MonoTime> NextTimerDeadline(const MessageFilter& filter) {
   std::optional<MonoTime> earliest;
   for (const Timer& timer : Timers().timers) {
     if (Passes(timer, filter) && (!earliest || timer.due < *earliest)) earliest = timer.due;

@@ -6,7 +6,7 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND hWnd, UINT msg, WPARAM wParam, LPARAM
   return proc ? proc(hWnd, msg, wParam, lParam) : 0;
 }
 
-LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+[[gnu::hot]] LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   // The procedure is read at each call: a hook installed meanwhile sees the next one.
   const platform::WindowEntry* entry = platform::FindWindowEntry(hWnd);
   if (!entry) {
@@ -17,7 +17,7 @@ LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 // Styles are 32-bit values; like GetWindowLongPtr, they come back sign-extended.
-LONG_PTR GetWindowLongPtrA(HWND hWnd, int index) {
+[[gnu::hot]] LONG_PTR GetWindowLongPtrA(HWND hWnd, int index) {
   const platform::WindowEntry* entry = platform::FindWindowEntry(hWnd);
   if (!entry) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);

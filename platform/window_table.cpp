@@ -11,13 +11,13 @@ struct WindowTable {
   HWND foreground = 0;
 };
 
-WindowTable& Table() {
+[[gnu::hot]] WindowTable& Table() {
   static WindowTable table;
   return table;
 }
 }  // namespace
 
-WindowEntry* FindWindowEntry(HWND hWnd) {
+[[gnu::hot]] WindowEntry* FindWindowEntry(HWND hWnd) {
   auto& windows = Table().windows;
   const auto it = windows.find(hWnd);
   return it == windows.end() ? nullptr : &it->second;

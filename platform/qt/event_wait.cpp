@@ -14,7 +14,7 @@ EventWait::EventWait(HostLink& host) : host_(host) {
   host_.OnDelivered([this] { done_ = true; });
 }
 
-void EventWait::timerEvent(QTimerEvent* event) {
+[[gnu::hot]] void EventWait::timerEvent(QTimerEvent* event) {
   // Such a timer repeats until killed: one no wait owns any more must not.
   if (event->timerId() != deadline_) {
     killTimer(event->timerId());
@@ -24,12 +24,12 @@ void EventWait::timerEvent(QTimerEvent* event) {
   done_ = true;
 }
 
-void EventWait::StopDeadline() {
+[[gnu::hot]] void EventWait::StopDeadline() {
   if (deadline_ != 0) killTimer(deadline_);
   deadline_ = 0;
 }
 
-void EventWait::WatchWakeFd(int wakeFd) {
+[[gnu::hot]] void EventWait::WatchWakeFd(int wakeFd) {
   if (wake_ && wake_->socket() == wakeFd) return;
   wake_.reset();
   if (wakeFd < 0) return;
@@ -39,7 +39,7 @@ void EventWait::WatchWakeFd(int wakeFd) {
   QObject::connect(wake_.get(), &QSocketNotifier::activated, [this] { done_ = true; });
 }
 
-void EventWait::Wait(std::optional<MonoClock::duration> timeout, int wakeFd) {
+[[gnu::hot]] void EventWait::Wait(std::optional<MonoClock::duration> timeout, int wakeFd) {
   // Input handed over while the program ran (a synchronous Qt event) is already
   // queued: let the platform take it first.
   if (host_.TakeDelivered()) return;

@@ -43,7 +43,7 @@ QtBackend::~QtBackend() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void QtBackend::Wait(std::optional<MonoClock::duration> timeout, int wakeFd) {
+[[gnu::hot]] void QtBackend::Wait(std::optional<MonoClock::duration> timeout, int wakeFd) {
   tray_.Idle();
   wait_.Wait(timeout, wakeFd);
 }

@@ -347,7 +347,7 @@ void TrayIcons::MenuClosed(int modalId) {
     }
 }
 
-void TrayIcons::Idle() {
+[[gnu::hot]] void TrayIcons::Idle() {
   // The press was dispatched and popped no menu (no menu assigned, or AutoPopup off).
   if (capturePosted_ && !captures_.empty()) EndCapture(nullptr, 0, nullptr);
 }
