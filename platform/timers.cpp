@@ -51,9 +51,14 @@ bool Passes(const Timer& timer, const MessageFilter& filter) {
   }
   if (!due) return false;
   *msg = MakeMessage(due->hWnd, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->proc));
-  // Counted from now, not from the missed deadline: intervals that went by while
-  // the thread was busy are not made up for.
-  if (remove) due->due = now + due->interval;
+  // The beat is kept when the timer is taken within an interval of its deadline,
+  // so that a wake a little late does not move every later tick (and a waiting
+  // backend can keep one repeating timer). After a longer spell it is counted
+  // from now: intervals that went by while the thread was busy are not made up for.
+  if (remove) {
+    due->due += due->interval;
+    if (due->due <= now) due->due = now + due->interval;
+  }
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Timers on the monotonic clock. WM_TIMER is made, not queued: when the queue has
 // nothing else, the due timer that fell due first yields one message, however
-// many of its intervals went by. Internal to platform/.
+// many of its intervals went by. A timer keeps its beat unless a whole interval
+// went by before it was taken. Internal to platform/.
 #pragma once
 
 #include <optional>

@@ -20,8 +20,32 @@ EventWait::EventWait(HostLink& host) : host_(host) {
     killTimer(event->timerId());
     return;
   }
-  StopDeadline();
+  // Qt's precise timer keeps its beat too, unless it fell a whole interval
+  // behind; then its next firing is no longer known here.
+  next_ += interval_;
+  if (next_ < MonoClock::now()) StopDeadline();
   done_ = true;
+}
+
+[[gnu::hot]] void EventWait::KeepDeadline(std::optional<MonoClock::duration> timeout) {
+  using namespace std::chrono;
+  if (!timeout) {
+    StopDeadline();
+    return;
+  }
+  const MonoTime now = MonoClock::now();
+  const MonoTime deadline = now + *timeout;
+  // The running timer serves if it fires at the deadline or up to two
+  // milliseconds after it: never before, since waking early would only wait
+  // again.
+  if (deadline_ != 0 && next_ >= deadline && next_ - deadline < 2ms) return;
+  StopDeadline();
+  // Rounded up from half a millisecond on: the deadline is known here only as
+  // a timeout counted from a moment a little before now, so a timer that fired
+  // just at it would look early at the next wait and be started again.
+  interval_ = std::clamp(ceil<milliseconds>(*timeout + 500us), 1ms, milliseconds(INT_MAX));
+  deadline_ = startTimer(interval_, Qt::PreciseTimer);
+  next_ = now + interval_;
 }
 
 [[gnu::hot]] void EventWait::StopDeadline() {
@@ -44,14 +68,7 @@ EventWait::EventWait(HostLink& host) : host_(host) {
   // queued: let the platform take it first.
   if (host_.TakeDelivered()) return;
   WatchWakeFd(wakeFd);
-
-  if (timeout) {
-    using namespace std::chrono;
-    // Rounded up: waking a fraction of a millisecond early would only wait again.
-    const auto left = ceil<milliseconds>(*timeout).count();
-    deadline_ =
-        startTimer(static_cast<int>(std::clamp<long long>(left, 0, INT_MAX)), Qt::PreciseTimer);
-  }
+  KeepDeadline(timeout);
 
   // The dispatcher's own wait, one round at a time, rather than a nested
   // QEventLoop: quitting a loop writes to the dispatcher's wake-up descriptor,
@@ -66,7 +83,6 @@ EventWait::EventWait(HostLink& host) : host_(host) {
     if (done_) break;
   }
 
-  StopDeadline();
   host_.TakeDelivered();
 }
 

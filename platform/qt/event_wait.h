@@ -22,14 +22,20 @@ class EventWait : public QObject {
 
  private:
   void WatchWakeFd(int wakeFd);
+  void KeepDeadline(std::optional<MonoClock::duration> timeout);
   void StopDeadline();
 
   HostLink& host_;
-  // The deadline is a bare timer of this object's rather than a QTimer: a wait
-  // starts and stops one every second, and a QTimer adds a signal to each.
-  // Precise: a coarse timer may fire 5% early or late, and the platform's
-  // timers keep their deadlines to the millisecond.
+  // The deadline is a bare repeating timer of this object's, kept from wait to
+  // wait while it fires at the deadline asked for: the platform's timers keep
+  // their beat, so a 1 s tick is served by one timer, not one started and
+  // killed every second. Precise: a coarse timer may fire 5% early or late,
+  // and the platform's timers keep their deadlines to the millisecond.
   int deadline_ = 0;
+  std::chrono::milliseconds interval_{};
+  // When the timer fires next, at the earliest: counted from just before it
+  // was started, so Qt's own count is never earlier.
+  MonoTime next_{};
   std::unique_ptr<QSocketNotifier> wake_;
   // Set by whatever ends the wait: the deadline, the wake descriptor, input.
   bool done_ = false;

@@ -12,7 +12,8 @@ struct TickCase {
   const char* name;
   std::chrono::milliseconds firstTickBusy;  // how long the first tick's handler takes
   std::chrono::milliseconds runFor;
-  std::vector<long long> tickAtMs;  // since the timer was set
+  std::vector<long long> tickAtMs;       // since the timer was set
+  std::chrono::milliseconds wakeLate{};  // how far past each deadline the wait ends
 };
 
 void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
@@ -39,13 +40,15 @@ TEST_P(TimerTicks, MissedIntervalsCoalesceIntoOneTick) {
       return;
     }
     AdvanceToDeadline(deadline);
+    clock.Advance(c.wakeLate);
   };
   RunLoop();
   EXPECT_EQ(ticks, c.tickAtMs);
 }
 
 // After a busy spell, the intervals missed give one tick, and the next tick is
-// an interval after it, not on the old beat.
+// an interval after it, not on the old beat. A wake that comes a little late
+// keeps the beat.
 INSTANTIATE_TEST_SUITE_P(
     Loop, TimerTicks,
     ::testing::Values(TickCase{"Idle", 0ms, 3500ms, {1000, 2000, 3000}},
@@ -53,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TickCase{"BusyExactlyOneInterval", 1000ms, 4000ms, {1000, 2000, 3000, 4000}},
                       TickCase{
                           "BusyTwoAndAHalfIntervals", 2500ms, 6000ms, {1000, 3500, 4500, 5500}},
-                      TickCase{"BusyTenIntervals", 10'500ms, 13'000ms, {1000, 11'500, 12'500}}),
+                      TickCase{"BusyTenIntervals", 10'500ms, 13'000ms, {1000, 11'500, 12'500}},
+                      TickCase{"WokenLate", 0ms, 3500ms, {1030, 2030, 3030}, 30ms},
+                      TickCase{"WokenLateAndBusy", 980ms, 3500ms, {1030, 2010, 3030}, 30ms}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlatformTest, ABlockedThreadGetsOneTickHoweverLongItWasBusy) {
