@@ -1,9 +1,11 @@
 // The clocks behind timers, GetLocalTime and GetTickCount64.
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "path_watch.h"
 #include "services.h"
@@ -22,6 +24,32 @@ std::string ZoneFile(const char* tz) {
   if (*tz == '/') return tz;
   const char* dir = std::getenv("TZDIR");
   return std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + tz;
+}
+
+// TZ's value, without searching the environment every second. The environment
+// changes only inside this process (setenv, putenv, unsetenv, clearenv), and
+// each of these replaces an entry's pointer, moves the array or shifts its
+// entries: while the array and the entry where TZ was found (or the null that
+// ended the array) are unchanged, so is TZ. Only a string handed to putenv and
+// then rewritten in place would go unseen.
+[[gnu::hot]] const char* ZoneVariable() {
+  static char** array = nullptr;
+  static std::size_t index = 0;
+  static char* entry = nullptr;
+  static const char* value = nullptr;
+  if (environ && environ == array && environ[index] == entry) return value;
+  array = environ;
+  value = nullptr;
+  std::size_t i = 0;
+  for (; environ && environ[i]; ++i) {
+    if (std::strncmp(environ[i], "TZ=", 3) == 0) {
+      value = environ[i] + 3;
+      break;
+    }
+  }
+  index = i;
+  entry = environ ? environ[i] : nullptr;
+  return value;
 }
 
 struct ZoneIdentity {
@@ -50,7 +78,7 @@ struct ZoneIdentity {
   static ZoneIdentity loaded;
   static bool known = false;
   static PathWatch watch;
-  const char* tz = std::getenv("TZ");
+  const char* tz = ZoneVariable();
   if (known && loaded.tzSet == (tz != nullptr) && (!tz || loaded.tz == tz) && !watch.Changed()) {
     return;
   }
