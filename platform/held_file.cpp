@@ -1,38 +1,55 @@
 #include "held_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
+#include "guarded_copy.h"
 #include "path_watch.h"
 
 namespace platform {
 namespace {
 
+// Files up to this size are mapped, where the path is watched: a change to
+// the file then comes to be known before the next read, and the file is
+// opened and mapped again.
+constexpr std::size_t kMapMost = 4096;
+
 struct HeldFile {
   std::string path;
   int fd = -1;
   struct stat identity {};
+  const char* mapping = nullptr;
 
   void Drop() {
+    if (mapping) munmap(const_cast<char*>(mapping), static_cast<std::size_t>(identity.st_size));
+    mapping = nullptr;
     if (fd >= 0) close(fd);
     fd = -1;
     path.clear();
   }
 };
 
+HeldFile& Held() {
+  static HeldFile held;
+  return held;
+}
+
 // Anything that could change what an open of the path gives, or whether it is
-// allowed: another file there, or a new owner, mode or access list (ctime).
+// allowed: another file there, or a new owner, mode or access list (ctime);
+// and its size, which the mapping was made for (a coarse ctime may not tell
+// two writes apart).
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mode == b.st_mode &&
          a.st_uid == b.st_uid && a.st_gid == b.st_gid && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
-         a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+         a.st_ctim.tv_nsec == b.st_ctim.tv_nsec && a.st_size == b.st_size;
 }
 
-int Look(HeldFile& held, const char* path) {
+int Look(HeldFile& held, const char* path, bool watched) {
   struct stat now {};
   if (stat(path, &now) != 0) {
     const int error = errno;
@@ -59,6 +76,11 @@ int Look(HeldFile& held, const char* path) {
   held.path = path;
   held.fd = fd;
   held.identity = opened;
+  if (watched && opened.st_size > 0 && static_cast<std::size_t>(opened.st_size) <= kMapMost) {
+    void* mapping =
+        mmap(nullptr, static_cast<std::size_t>(opened.st_size), PROT_READ, MAP_SHARED, fd, 0);
+    if (mapping != MAP_FAILED) held.mapping = static_cast<const char*>(mapping);
+  }
   return fd;
 }
 
@@ -71,7 +93,7 @@ bool Lasting(int result) {
 }  // namespace
 
 [[gnu::hot]] int HeldFileFor(const char* path) {
-  static HeldFile held;
+  HeldFile& held = Held();
   static PathWatch watch;
   // The last answer for this path, while nothing on the way to it has changed.
   static std::string answered;
@@ -79,13 +101,21 @@ bool Lasting(int result) {
   if (!answered.empty() && answered == path && !watch.Changed()) return answer;
   // Watched before the look, so that a change right after it is not missed.
   const bool watched = watch.Watch(path);
-  answer = Look(held, path);
+  answer = Look(held, path, watched);
   if (watched && Lasting(answer)) {
     answered = path;
   } else {
     answered.clear();
   }
   return answer;
+}
+
+[[gnu::hot]] std::optional<std::size_t> CopyHeldFile(int fd, char* to, std::size_t size) {
+  const HeldFile& held = Held();
+  if (fd < 0 || fd != held.fd || !held.mapping) return std::nullopt;
+  const auto length = static_cast<std::size_t>(held.identity.st_size);
+  if (length > size || !GuardedCopy(to, held.mapping, length)) return std::nullopt;
+  return length;
 }
 
 }  // namespace platform

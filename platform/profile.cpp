@@ -77,14 +77,24 @@ template <class OnLine>
   if (fd < 0) return ErrorFromErrno(-fd);
 
   char chunk[64 * 1024];
-  std::string carry;      // a line that began in an earlier chunk, at most kLineLimit
-  bool skipping = false;  // the rest of a line already given cut
+  std::string carry;       // a line that began in an earlier chunk, at most kLineLimit
+  bool skipping = false;   // the rest of a line already given cut
+  bool copiedAll = false;  // the whole file came through its mapping
   for (std::size_t offset = 0;;) {
     // The first read is small: a key the program reads every second sits in the
     // file's first lines, and copying a whole chunk in first would make every
     // tick pay for the file's size. Later reads end on multiples of the chunk.
     const std::size_t want = offset == 0 ? 4 * 1024 : sizeof chunk - offset % sizeof chunk;
-    ssize_t got = pread(fd, chunk, want, static_cast<off_t>(offset));
+    ssize_t got = 0;
+    if (copiedAll) {
+      got = 0;
+    } else if (const auto copied =
+                   offset == 0 ? platform::CopyHeldFile(fd, chunk, want) : std::nullopt) {
+      got = static_cast<ssize_t>(*copied);
+      copiedAll = true;
+    } else {
+      got = pread(fd, chunk, want, static_cast<off_t>(offset));
+    }
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return ErrorFromErrno(errno);
     if (got == 0) break;
