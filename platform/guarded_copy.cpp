@@ -1,7 +1,9 @@
 #include "guarded_copy.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <atomic>
-#include <csetjmp>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -9,15 +11,27 @@
 namespace platform {
 namespace {
 
-// The copy under way on this thread: where to return to, and its source.
-thread_local sigjmp_buf* guard = nullptr;
+// The copy under way on this thread, and whether it faulted.
 thread_local const char* guardFrom = nullptr;
 thread_local std::size_t guardSize = 0;
+thread_local volatile bool faulted = false;
+std::uintptr_t pageSize = 4096;
 struct sigaction previous {};
 
+// A fault inside the copy gets a page of zeros in place of the page that is
+// gone, and the copy goes on: no jump out of the handler, so a copy costs no
+// setjmp (and no page of libc's) while nothing goes wrong.
 void OnBusError(int signal, siginfo_t* info, void* context) {
   const auto* address = static_cast<const char*>(info->si_addr);
-  if (guard && address >= guardFrom && address < guardFrom + guardSize) siglongjmp(*guard, 1);
+  if (guardFrom && address >= guardFrom && address < guardFrom + guardSize) {
+    void* page =
+        reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(address) & ~(pageSize - 1));
+    if (mmap(page, pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+        MAP_FAILED) {
+      faulted = true;
+      return;
+    }
+  }
   if (previous.sa_flags & SA_SIGINFO) {
     previous.sa_sigaction(signal, info, context);
   } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
@@ -29,11 +43,11 @@ void OnBusError(int signal, siginfo_t* info, void* context) {
 }
 
 bool Install() {
+  if (const long size = sysconf(_SC_PAGESIZE); size > 0)
+    pageSize = static_cast<std::uintptr_t>(size);
   struct sigaction action {};
   action.sa_sigaction = OnBusError;
-  // SA_NODEFER: leaving the handler by siglongjmp then leaves SIGBUS unblocked,
-  // without saving and restoring the signal mask (a system call) at every copy.
-  action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   return sigaction(SIGBUS, &action, &previous) == 0;
 }
@@ -43,20 +57,15 @@ bool Install() {
 [[gnu::hot]] bool GuardedCopy(void* to, const void* from, std::size_t size) {
   static const bool installed = Install();
   if (!installed) return false;
-  sigjmp_buf here;
-  if (sigsetjmp(here, 0) != 0) {
-    guard = nullptr;
-    return false;
-  }
+  faulted = false;
   guardFrom = static_cast<const char*>(from);
   guardSize = size;
-  guard = &here;
   // Keeps the compiler from moving the copy out from under the guard.
   std::atomic_signal_fence(std::memory_order_seq_cst);
   std::memcpy(to, from, size);
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  guard = nullptr;
-  return true;
+  guardFrom = nullptr;
+  return !faulted;
 }
 
 }  // namespace platform

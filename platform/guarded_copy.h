@@ -8,8 +8,9 @@
 namespace platform {
 
 // Copies size bytes from a mapping of a file; false when an access raised
-// SIGBUS, and then what to holds is undefined. The first call installs the
-// handler; a SIGBUS anywhere else still goes to the one before it.
+// SIGBUS. Each page that did reads as zeros from then on, in place of the
+// file: unmap the mapping after a false. The first call installs the handler;
+// a SIGBUS anywhere else still goes to the one before it.
 bool GuardedCopy(void* to, const void* from, std::size_t size);
 
 }  // namespace platform

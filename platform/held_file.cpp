@@ -34,7 +34,7 @@ struct HeldFile {
   }
 };
 
-HeldFile& Held() {
+[[gnu::hot]] HeldFile& Held() {
   static HeldFile held;
   return held;
 }
@@ -111,10 +111,16 @@ bool Lasting(int result) {
 }
 
 [[gnu::hot]] std::optional<std::size_t> CopyHeldFile(int fd, char* to, std::size_t size) {
-  const HeldFile& held = Held();
+  HeldFile& held = Held();
   if (fd < 0 || fd != held.fd || !held.mapping) return std::nullopt;
   const auto length = static_cast<std::size_t>(held.identity.st_size);
-  if (length > size || !GuardedCopy(to, held.mapping, length)) return std::nullopt;
+  if (length > size) return std::nullopt;
+  if (!GuardedCopy(to, held.mapping, length)) {
+    // Cut short: the mapping no longer shows the file; the descriptor still does.
+    munmap(const_cast<char*>(held.mapping), length);
+    held.mapping = nullptr;
+    return std::nullopt;
+  }
   return length;
 }
 

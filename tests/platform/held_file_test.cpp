@@ -51,20 +51,20 @@ TEST(HeldFile, FileCutShortUnderTheMappingIsReadAgainInstead) {
 // the program as before (or goes to the sanitizer's handler, which ends it).
 TEST(GuardedCopyDeathTest, OtherBusErrorsStillEndTheProgram) {
   TempFolder folder;
-  const std::string path = folder / "page";
-  WriteBytes(path, std::string(4096, 'x'));
+  const std::string path = folder / "pages";
+  WriteBytes(path, std::string(8192, 'x'));
   const int fd = open(path.c_str(), O_RDWR);
   ASSERT_GE(fd, 0);
-  void* mapping = mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0);
+  void* mapping = mmap(nullptr, 8192, PROT_READ, MAP_SHARED, fd, 0);
   ASSERT_NE(mapping, MAP_FAILED);
-  const auto* page = static_cast<const volatile char*>(mapping);
+  const auto* pages = static_cast<const volatile char*>(mapping);
   char byte = 0;
   ASSERT_TRUE(platform::GuardedCopy(&byte, mapping, 1));
   EXPECT_EQ(byte, 'x');
   ASSERT_EQ(ftruncate(fd, 0), 0);
   EXPECT_FALSE(platform::GuardedCopy(&byte, mapping, 1));
-  EXPECT_DEATH((void)page[0], "");
-  munmap(mapping, 4096);
+  EXPECT_DEATH((void)pages[4096], "");
+  munmap(mapping, 8192);
   close(fd);
 }
 
