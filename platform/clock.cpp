@@ -35,21 +35,15 @@ std::string ZoneFile(const char* tz) {
 [[gnu::hot]] const char* ZoneVariable() {
   static char** array = nullptr;
   static std::size_t index = 0;
-  static char* entry = nullptr;
-  static const char* value = nullptr;
-  if (environ && environ == array && environ[index] == entry) return value;
-  array = environ;
-  value = nullptr;
-  std::size_t i = 0;
-  for (; environ && environ[i]; ++i) {
-    if (std::strncmp(environ[i], "TZ=", 3) == 0) {
-      value = environ[i] + 3;
-      break;
-    }
+  static char* entry = nullptr;  // "TZ=...", or the null that ended the array
+  if (environ != array || !environ || environ[index] != entry) {
+    array = environ;
+    std::size_t i = 0;
+    while (environ && environ[i] && std::strncmp(environ[i], "TZ=", 3) != 0) ++i;
+    index = i;
+    entry = environ ? environ[i] : nullptr;
   }
-  index = i;
-  entry = environ ? environ[i] : nullptr;
-  return value;
+  return entry ? entry + 3 : nullptr;
 }
 
 struct ZoneIdentity {

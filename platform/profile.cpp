@@ -85,15 +85,15 @@ template <class OnLine>
     // file's first lines, and copying a whole chunk in first would make every
     // tick pay for the file's size. Later reads end on multiples of the chunk.
     const std::size_t want = offset == 0 ? 4 * 1024 : sizeof chunk - offset % sizeof chunk;
-    ssize_t got = 0;
-    if (copiedAll) {
-      got = 0;
-    } else if (const auto copied =
-                   offset == 0 ? platform::CopyHeldFile(fd, chunk, want) : std::nullopt) {
-      got = static_cast<ssize_t>(*copied);
-      copiedAll = true;
-    } else {
-      got = pread(fd, chunk, want, static_cast<off_t>(offset));
+    ssize_t got = 0;  // after a copy of the whole file: its end
+    if (!copiedAll) {
+      if (const auto copied =
+              offset == 0 ? platform::CopyHeldFile(fd, chunk, want) : std::nullopt) {
+        got = static_cast<ssize_t>(*copied);
+        copiedAll = true;
+      } else {
+        got = pread(fd, chunk, want, static_cast<off_t>(offset));
+      }
     }
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return ErrorFromErrno(errno);

@@ -18,12 +18,21 @@ namespace {
 using profile_test::TempFolder;
 using profile_test::WriteBytes;
 
-TEST(HeldFile, CopiesTheWholeFileThroughItsMapping) {
+// A small settings file, held.
+class HeldFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteBytes(path, "[Defaults]\nTime=1\n");
+    fd = platform::HeldFileFor(path.c_str());
+    ASSERT_GE(fd, 0);
+  }
+
   TempFolder folder;
   const std::string path = folder / "tovik.INI";
-  WriteBytes(path, "[Defaults]\nTime=1\n");
-  const int fd = platform::HeldFileFor(path.c_str());
-  ASSERT_GE(fd, 0);
+  int fd = -1;
+};
+
+TEST_F(HeldFile, CopiesTheWholeFileThroughItsMapping) {
   char buffer[4096];
   const auto copied = platform::CopyHeldFile(fd, buffer, sizeof buffer);
   ASSERT_TRUE(copied);
@@ -32,12 +41,7 @@ TEST(HeldFile, CopiesTheWholeFileThroughItsMapping) {
   EXPECT_FALSE(platform::CopyHeldFile(fd + 1, buffer, sizeof buffer)) << "not the held file";
 }
 
-TEST(HeldFile, FileCutShortUnderTheMappingIsReadAgainInstead) {
-  TempFolder folder;
-  const std::string path = folder / "tovik.INI";
-  WriteBytes(path, "[Defaults]\nTime=1\n");
-  const int fd = platform::HeldFileFor(path.c_str());
-  ASSERT_GE(fd, 0);
+TEST_F(HeldFile, FileCutShortUnderTheMappingIsReadAgainInstead) {
   ASSERT_EQ(truncate(path.c_str(), 0), 0);
   char buffer[4096];
   EXPECT_FALSE(platform::CopyHeldFile(fd, buffer, sizeof buffer));
