@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,15 @@ namespace platform {
 
 using MonoClock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
 using MonoTime = MonoClock::time_point;
+
+// MonoClock::now() read inline: the library's own sits on a code page that
+// every tick would touch for it alone.
+[[gnu::hot]] inline MonoTime MonoNow() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return MonoTime(std::chrono::duration_cast<MonoClock::duration>(
+      std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
+}
 
 // What a backend shows for a window: one of the predefined controls, or a
 // window of a class the program registered (a form, the application window).

@@ -10,6 +10,7 @@
 #include "path_watch.h"
 #include "services.h"
 #include "test_hooks.h"
+#include "zone_span.h"
 
 namespace platform {
 
@@ -67,14 +68,14 @@ struct ZoneIdentity {
 // timedatectl set-timezone makes) or a changed TZ would count only after a
 // restart, and the restart would come at the old zone's hour. A watch of the
 // zone file's path tells whether it may have changed, and then a stat whether
-// it did; only then is the zone loaded again.
-[[gnu::hot]] void FollowZoneChanges() {
+// it did; only then is the zone loaded again. True when it was.
+[[gnu::hot]] bool FollowZoneChanges() {
   static ZoneIdentity loaded;
   static bool known = false;
   static PathWatch watch;
   const char* tz = ZoneVariable();
   if (known && loaded.tzSet == (tz != nullptr) && (!tz || loaded.tz == tz) && !watch.Changed()) {
-    return;
+    return false;
   }
   ZoneIdentity now;
   now.tzSet = tz != nullptr;
@@ -91,7 +92,7 @@ struct ZoneIdentity {
     now.mtime = st.st_mtim;
     now.ctime = st.st_ctim;
   }
-  if (known && now == loaded) return;
+  if (known && now == loaded) return false;
   if (tz && known) {
     // tzset loads nothing while TZ keeps its text, even when the file it names
     // changed: another value first makes it load the file again. TZ exists, so
@@ -104,26 +105,18 @@ struct ZoneIdentity {
   tzset();
   loaded = std::move(now);
   known = true;
+  return true;
 }
 
 class RealClock final : public Clock {
  public:
-  [[gnu::hot]] MonoTime Monotonic() override { return MonoClock::now(); }
+  [[gnu::hot]] MonoTime Monotonic() override { return MonoNow(); }
 
-  void LocalTime(SYSTEMTIME* time) override {
+  [[gnu::hot]] void LocalTime(SYSTEMTIME* time) override {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    FollowZoneChanges();
-    std::tm tm{};
-    localtime_r(&now.tv_sec, &tm);
-    time->wYear = static_cast<WORD>(tm.tm_year + 1900);
-    time->wMonth = static_cast<WORD>(tm.tm_mon + 1);
-    time->wDayOfWeek = static_cast<WORD>(tm.tm_wday);
-    time->wDay = static_cast<WORD>(tm.tm_mday);
-    time->wHour = static_cast<WORD>(tm.tm_hour);
-    // A leap second (tm_sec 60) reads as the last second of its minute.
-    time->wMinute = static_cast<WORD>(tm.tm_min);
-    time->wSecond = static_cast<WORD>(tm.tm_sec > 59 ? 59 : tm.tm_sec);
+    if (FollowZoneChanges()) zone_.Forget();
+    zone_.Convert(now.tv_sec, time);
     time->wMilliseconds = static_cast<WORD>(now.tv_nsec / 1'000'000);
   }
 
@@ -133,6 +126,9 @@ class RealClock final : public Clock {
     return static_cast<ULONGLONG>(now.tv_sec) * 1000 +
            static_cast<ULONGLONG>(now.tv_nsec / 1'000'000);
   }
+
+ private:
+  ZoneSpan zone_;
 };
 
 Clock* current = nullptr;

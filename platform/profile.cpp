@@ -435,8 +435,11 @@ bool HasLineBreak(LPCSTR s) { return s && std::strpbrk(s, "\r\n") != nullptr; }
   return CopyValue(defaultValue ? defaultValue : "", returnedString, size);
 }
 
-BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LPCSTR fileName) {
-  if (!appName && !keyName && !value) return TRUE;  // a flush; nothing is cached
+namespace {
+
+// Apart from the flush, which TIniFile makes at every read: writes are rare.
+[[gnu::cold]] BOOL WriteProfileString(LPCSTR appName, LPCSTR keyName, LPCSTR value,
+                                      LPCSTR fileName) {
   // A line break in a name or value would split its line and break the file's
   // structure for every later read, so such a write is refused.
   if (!appName || !fileName || HasLineBreak(appName) || HasLineBreak(keyName) ||
@@ -463,4 +466,12 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
     return FALSE;
   }
   return TRUE;
+}
+
+}  // namespace
+
+[[gnu::hot]] BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value,
+                                             LPCSTR fileName) {
+  if (!appName && !keyName && !value) return TRUE;  // a flush; nothing is cached
+  return WriteProfileString(appName, keyName, value, fileName);
 }

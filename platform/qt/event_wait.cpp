@@ -23,7 +23,7 @@ EventWait::EventWait(HostLink& host) : host_(host) {
   // Qt's precise timer keeps its beat too, unless it fell a whole interval
   // behind; then its next firing is no longer known here.
   next_ += interval_;
-  if (next_ < MonoClock::now()) StopDeadline();
+  if (next_ < MonoNow()) StopDeadline();
   done_ = true;
 }
 
@@ -33,7 +33,7 @@ EventWait::EventWait(HostLink& host) : host_(host) {
     StopDeadline();
     return;
   }
-  const MonoTime now = MonoClock::now();
+  const MonoTime now = MonoNow();
   const MonoTime deadline = now + *timeout;
   // The running timer serves if it fires at the deadline or up to two
   // milliseconds after it: never before, since waking early would only wait

@@ -1,0 +1,116 @@
+// The kept zone offset gives what localtime_r gives, second by second across
+// the transitions of real zones, a leap second, and a clock set back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zone_span.h"
+
+namespace {
+
+SYSTEMTIME Expected(std::time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  SYSTEMTIME s{};
+  s.wYear = static_cast<WORD>(tm.tm_year + 1900);
+  s.wMonth = static_cast<WORD>(tm.tm_mon + 1);
+  s.wDayOfWeek = static_cast<WORD>(tm.tm_wday);
+  s.wDay = static_cast<WORD>(tm.tm_mday);
+  s.wHour = static_cast<WORD>(tm.tm_hour);
+  s.wMinute = static_cast<WORD>(tm.tm_min);
+  s.wSecond = static_cast<WORD>(tm.tm_sec > 59 ? 59 : tm.tm_sec);
+  return s;
+}
+
+std::string Text(const SYSTEMTIME& s) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u (%u) %02u:%02u:%02u", s.wYear, s.wMonth, s.wDay,
+                s.wDayOfWeek, s.wHour, s.wMinute, s.wSecond);
+  return text;
+}
+
+// The moments in [from, to) where the hour of the day does not advance by one
+// (or wraps) from one hour to the next: the zone's transitions.
+std::vector<std::time_t> Transitions(std::time_t from, std::time_t to) {
+  std::vector<std::time_t> found;
+  for (std::time_t t = from; t + 3600 < to; t += 3600) {
+    std::tm a{}, b{};
+    const std::time_t next = t + 3600;
+    localtime_r(&t, &a);
+    localtime_r(&next, &b);
+    if (b.tm_min != a.tm_min || (a.tm_hour + 1) % 24 != b.tm_hour) found.push_back(t);
+  }
+  return found;
+}
+
+class ZoneSpanTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* tz = std::getenv("TZ")) saved_ = tz;
+  }
+  void TearDown() override {
+    if (saved_)
+      setenv("TZ", saved_->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+  static void UseZone(const char* tz) {
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+  // Each second of [from, to] in turn, as the ticks see them, then back down.
+  static void ExpectEverySecond(platform::ZoneSpan& span, std::time_t from, std::time_t to) {
+    for (std::time_t t = from; t <= to; ++t) {
+      SYSTEMTIME got{};
+      span.Convert(t, &got);
+      ASSERT_EQ(Text(got), Text(Expected(t))) << "at " << t;
+    }
+    for (std::time_t t = to; t >= from; t -= 7) {
+      SYSTEMTIME got{};
+      span.Convert(t, &got);
+      ASSERT_EQ(Text(got), Text(Expected(t))) << "at " << t << " going back";
+    }
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST_F(ZoneSpanTest, FollowsEveryTransitionOfTheYear) {
+  // A rule given in TZ, a zone file, half-hour offsets, a half-hour shift.
+  const std::time_t year2026 = 1767225600;  // 2026-01-01 00:00:00 UTC
+  for (const char* tz : {"CET-1CEST,M3.5.0,M10.5.0/3", "Europe/Berlin", "America/St_Johns",
+                         "Australia/Lord_Howe", "Asia/Kolkata"}) {
+    SCOPED_TRACE(tz);
+    UseZone(tz);
+    platform::ZoneSpan span;
+    const std::vector<std::time_t> transitions = Transitions(year2026, year2026 + 366 * 86400);
+    if (std::string(tz) != "Asia/Kolkata") {
+      EXPECT_EQ(transitions.size(), 2u);
+    }
+    for (std::time_t t : transitions) ExpectEverySecond(span, t - 120, t + 3600 + 120);
+    // Far from any transition, across a day and a year's end.
+    ExpectEverySecond(span, year2026 - 200, year2026 + 200);
+  }
+}
+
+TEST_F(ZoneSpanTest, LeapSecondReadsAsTheMinutesLast) {
+  UseZone("right/UTC");
+  // The leap second at the end of 2016: find where this zone names it.
+  std::time_t leap = 0;
+  for (std::time_t t = 1483228800; t < 1483228800 + 60 && !leap; ++t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    if (tm.tm_sec == 60) leap = t;
+  }
+  if (!leap) GTEST_SKIP() << "no right/UTC zone with leap seconds here";
+  platform::ZoneSpan span;
+  ExpectEverySecond(span, leap - 150, leap + 150);
+}
+
+}  // namespace
