@@ -9,6 +9,11 @@ struct WindowTable {
   std::map<HWND, WindowEntry> windows;
   HWND focus = 0;
   HWND foreground = 0;
+  // The entry found last: a tick asks for the timer's window again and again,
+  // and a walk of the tree touches a node on a page of its own at each step.
+  // A map's entries stay where they are until erased.
+  HWND lastHandle = 0;
+  WindowEntry* last = nullptr;
 };
 
 [[gnu::hot]] WindowTable& Table() {
@@ -18,9 +23,13 @@ struct WindowTable {
 }  // namespace
 
 [[gnu::hot]] WindowEntry* FindWindowEntry(HWND hWnd) {
-  auto& windows = Table().windows;
-  const auto it = windows.find(hWnd);
-  return it == windows.end() ? nullptr : &it->second;
+  auto& table = Table();
+  if (table.last && table.lastHandle == hWnd) return table.last;
+  const auto it = table.windows.find(hWnd);
+  if (it == table.windows.end()) return nullptr;
+  table.lastHandle = hWnd;
+  table.last = &it->second;
+  return table.last;
 }
 
 WindowEntry& AddWindowEntry(HWND hWnd, WindowEntry entry) {
@@ -29,6 +38,7 @@ WindowEntry& AddWindowEntry(HWND hWnd, WindowEntry entry) {
 
 void RemoveWindowEntry(HWND hWnd) {
   auto& table = Table();
+  if (table.lastHandle == hWnd) table.last = nullptr;
   table.windows.erase(hWnd);
   if (table.focus == hWnd) table.focus = 0;
   if (table.foreground == hWnd) table.foreground = 0;
@@ -61,6 +71,7 @@ void ResetWindowTable() {
     CurrentBackend().WindowDestroyed(it->first);
   }
   table.windows.clear();
+  table.last = nullptr;
   table.focus = 0;
   table.foreground = 0;
 }
