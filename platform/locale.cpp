@@ -39,7 +39,9 @@ int GetLocaleInfoA(LCID /*locale*/, LCTYPE type, LPSTR data, int size) {
   for (std::size_t i = 0; i < n1 && i < n2; ++i) {
     int c1 = static_cast<unsigned char>(s1[i]);
     int c2 = static_cast<unsigned char>(s2[i]);
-    if (ignoreCase) {  // tolower of the current locale, byte by byte
+    // tolower of the current locale, byte by byte; equal bytes need none, and
+    // the names a tick compares are equal, so its page stays untouched.
+    if (ignoreCase && c1 != c2) {
       c1 = std::tolower(c1);
       c2 = std::tolower(c2);
     }
