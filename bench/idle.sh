@@ -23,7 +23,7 @@ build=$(realpath -m "${1:-${BUILD_DIR:-$root/build}}")
 if [ $quick = 1 ]; then
   wake_span=5 cpu_span=10 dock_runs=3 restart_runs=3 settle=1
 else
-  wake_span=30 cpu_span=60 dock_runs=10 restart_runs=20 settle=3
+  wake_span=30 cpu_span=60 dock_runs=20 restart_runs=20 settle=3
 fi
 
 # A private session bus (which also stands in for the system bus) and runtime
