@@ -3,10 +3,8 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <optional>
-#include <string>
-
 #include "services.h"
+#include "zoned_clock.h"
 
 namespace {
 
@@ -33,28 +31,10 @@ bool LeadIs(int minutes) {
   return false;
 }
 
-class ZoneVariableTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) saved_ = tz;
-  }
-  void TearDown() override {
-    if (saved_)
-      setenv("TZ", saved_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    unsetenv("TOVIK_TEST_OTHER");
-    tzset();
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
-
 // Each way the environment can change: TZ replaced, added after other entries
 // came and went, set again to a value it had before, given by putenv.
-TEST_F(ZoneVariableTest, LocalTimeFollowsEveryChangeOfTz) {
-  setenv("TZ", "UTC0", 1);
+TEST(ZoneVariableTest, LocalTimeFollowsEveryChangeOfTz) {
+  const tovik_test::ScopedTimeZone restored("UTC0");
   EXPECT_TRUE(LeadIs(0));
   setenv("TZ", "XST-5", 1);
   EXPECT_TRUE(LeadIs(5 * 60));

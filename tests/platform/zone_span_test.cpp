@@ -2,29 +2,17 @@
 // the transitions of real zones, a leap second, and a clock set back.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <ctime>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "zone_span.h"
+#include "zoned_clock.h"
 
 namespace {
 
-SYSTEMTIME Expected(std::time_t t) {
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  SYSTEMTIME s{};
-  s.wYear = static_cast<WORD>(tm.tm_year + 1900);
-  s.wMonth = static_cast<WORD>(tm.tm_mon + 1);
-  s.wDayOfWeek = static_cast<WORD>(tm.tm_wday);
-  s.wDay = static_cast<WORD>(tm.tm_mday);
-  s.wHour = static_cast<WORD>(tm.tm_hour);
-  s.wMinute = static_cast<WORD>(tm.tm_min);
-  s.wSecond = static_cast<WORD>(tm.tm_sec > 59 ? 59 : tm.tm_sec);
-  return s;
-}
+SYSTEMTIME Expected(std::time_t t) { return tovik_test::LocalOf(t * 1000LL); }
 
 std::string Text(const SYSTEMTIME& s) {
   char text[64];
@@ -47,47 +35,27 @@ std::vector<std::time_t> Transitions(std::time_t from, std::time_t to) {
   return found;
 }
 
-class ZoneSpanTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) saved_ = tz;
+// Each second of [from, to] in turn, as the ticks see them, then back down.
+void ExpectEverySecond(platform::ZoneSpan& span, std::time_t from, std::time_t to) {
+  for (std::time_t t = from; t <= to; ++t) {
+    SYSTEMTIME got{};
+    span.Convert(t, &got);
+    ASSERT_EQ(Text(got), Text(Expected(t))) << "at " << t;
   }
-  void TearDown() override {
-    if (saved_)
-      setenv("TZ", saved_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
+  for (std::time_t t = to; t >= from; t -= 7) {
+    SYSTEMTIME got{};
+    span.Convert(t, &got);
+    ASSERT_EQ(Text(got), Text(Expected(t))) << "at " << t << " going back";
   }
-  static void UseZone(const char* tz) {
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  // Each second of [from, to] in turn, as the ticks see them, then back down.
-  static void ExpectEverySecond(platform::ZoneSpan& span, std::time_t from, std::time_t to) {
-    for (std::time_t t = from; t <= to; ++t) {
-      SYSTEMTIME got{};
-      span.Convert(t, &got);
-      ASSERT_EQ(Text(got), Text(Expected(t))) << "at " << t;
-    }
-    for (std::time_t t = to; t >= from; t -= 7) {
-      SYSTEMTIME got{};
-      span.Convert(t, &got);
-      ASSERT_EQ(Text(got), Text(Expected(t))) << "at " << t << " going back";
-    }
-  }
+}
 
- private:
-  std::optional<std::string> saved_;
-};
-
-TEST_F(ZoneSpanTest, FollowsEveryTransitionOfTheYear) {
+TEST(ZoneSpanTest, FollowsEveryTransitionOfTheYear) {
   // A rule given in TZ, a zone file, half-hour offsets, a half-hour shift.
   const std::time_t year2026 = 1767225600;  // 2026-01-01 00:00:00 UTC
   for (const char* tz : {"CET-1CEST,M3.5.0,M10.5.0/3", "Europe/Berlin", "America/St_Johns",
                          "Australia/Lord_Howe", "Asia/Kolkata"}) {
     SCOPED_TRACE(tz);
-    UseZone(tz);
+    const tovik_test::ScopedTimeZone zone(tz);
     platform::ZoneSpan span;
     const std::vector<std::time_t> transitions = Transitions(year2026, year2026 + 366 * 86400);
     if (std::string(tz) != "Asia/Kolkata") {
@@ -99,8 +67,8 @@ TEST_F(ZoneSpanTest, FollowsEveryTransitionOfTheYear) {
   }
 }
 
-TEST_F(ZoneSpanTest, LeapSecondReadsAsTheMinutesLast) {
-  UseZone("right/UTC");
+TEST(ZoneSpanTest, LeapSecondReadsAsTheMinutesLast) {
+  const tovik_test::ScopedTimeZone zone("right/UTC");
   // The leap second at the end of 2016: find where this zone names it.
   std::time_t leap = 0;
   for (std::time_t t = 1483228800; t < 1483228800 + 60 && !leap; ++t) {
