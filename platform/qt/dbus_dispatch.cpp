@@ -26,6 +26,11 @@ QString ArgsXml(const std::vector<DBusArg>& args, const char* direction) {
   return xml;
 }
 
+bool UnknownMethod(const DBusCall& call, const QString& member) {
+  call.Error(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), member);
+  return true;
+}
+
 }  // namespace
 
 void DBusCall::Reply(const QVariantList& values) const {
@@ -70,17 +75,21 @@ bool DBusDispatch::Handle(const QDBusMessage& message, const QDBusConnection& co
   if (message.type() != QDBusMessage::MethodCallMessage) return false;
   const QString interface = message.interface();
   const QString member = message.member();
+  const DBusCall call(message, connection);
   std::size_t index = 0;
   if (interface.isEmpty()) {
     const auto it = byMember_.find(member);
-    if (it == byMember_.end()) return false;
+    if (it == byMember_.end()) return UnknownMethod(call, member);
     index = it->second;
   } else {
     const auto it = byInterface_.find({interface, member});
-    if (it == byInterface_.end()) return false;
+    if (it == byInterface_.end()) {
+      const bool ours = std::any_of(methods_.begin(), methods_.end(),
+                                    [&](const DBusMethod& m) { return m.interface == interface; });
+      return ours && UnknownMethod(call, member);
+    }
     index = it->second;
   }
-  const DBusCall call(message, connection);
   if (message.signature() != signatures_[index]) {
     call.Error(kInvalidArgs, QStringLiteral("%1.%2 takes (%3), not (%4)")
                                  .arg(methods_[index].interface, member, signatures_[index],
