@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -99,6 +100,8 @@ struct Row {
   QString error;       // empty: a reply
   std::string effect;  // what the call sets off, if anything
 };
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 class Rows : public DBusObjects, public ::testing::WithParamInterface<Row> {};
 
