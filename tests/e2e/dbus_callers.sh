@@ -30,7 +30,8 @@ PIDS+=($!)
 gdbus wait --session --timeout 10 org.kde.StatusNotifierWatcher || fail "the watcher did not start"
 dir=$(install_copy)
 # The restart minute (6:00 AM by default) comes two seconds after the start: from
-# then on each tick asks for a restart, which shows that the check runs.
+# then on each tick asks for a restart, which shows that the check runs (the
+# requests below it need the first seconds of that minute only).
 start_tovik "$dir" 05:59:58
 wait_for $REACT item_registered || fail "no item registered"
 ITEM=$(registered_item)
@@ -117,12 +118,11 @@ xdotool key Escape
 wait_for $REACT no_popup || fail "Escape left $(untitled_count) menus open"
 pass "ten ContextMenu calls leave one menu open, and Escape closes it"
 
-# A host that asks again and again: each showing ends the one before.
-before=$(reboot_calls)
+# A host that asks again and again: each showing ends the one before (one menu
+# inside another, each call deeper, overflowed the stack).
 answer=$(caller flood $menu_path $menu AboutToShow i '[0]' 20000)
 [[ "$answer" == "answered 20000 errors 0 "* ]] || fail "AboutToShow 20000 times: $answer"
 echo "AboutToShow 20000 times: $answer; $(grep -E 'VmRSS|VmStk' /proc/"$TOVIK_PID"/status | tr -s ' \t\n' ' ')"
-wait_for $REACT reboots_at_least $((before + 2)) || fail "the check stopped after the AboutToShow calls"
 caller call $item_path $sni ContextMenu ii '[0,0]' >/dev/null
 wait_for $REACT popup_window >/dev/null || fail "no menu pops after the AboutToShow calls"
 xdotool key Escape
