@@ -24,36 +24,56 @@ gdbus call --system -d org.freedesktop.login1 -o /org/freedesktop/login1 \
   "raise dbus.exceptions.DBusException('$REASON', name='org.freedesktop.DBus.Error.InteractiveAuthorizationRequired')" \
   >/dev/null
 
-# Runs a copy from 05:59:58 for about eight seconds of its window; extra
-# arguments go before the program (env settings).
-run_window() {
-  local dir=$1
-  shift
-  clear_calls
-  start_tovik_at "$dir" 05:59:58 env -u DISPLAY -u WAYLAND_DISPLAY "$@"
-  wait_for 10 reboots_at_least 1 || fail "$dir: no restart request reached logind"
-  sleep 8
-  stop_with TERM "$TOVIK_PID"
-  [ "$STOP_CODE" -eq 0 ] || fail "$dir: exit code $STOP_CODE after SIGTERM"
-  calls=$(reboot_calls)
-  [ "$calls" -ge 7 ] || fail "$dir: $calls requests in about eight seconds of the window"
-}
+# The journal stand-in, where a private mount namespace is to be had.
+records=$WORK/journal.records
+: >"$records"
+if [ -n "${TOVIK_JOURNAL_NS:-}" ]; then
+  mount -t tmpfs tmpfs /run/systemd
+  mkdir /run/systemd/journal
+  $PY "$(dirname "$0")/../lib/journal_socket.py" /run/systemd/journal/socket "$records" &
+  PIDS+=($!)
+  wait_for 5 grep -q ready "$records" || fail "the journal stand-in did not start"
+fi
 
-# --- Standard error, not the journal --------------------------------------
-dir=$(install_copy plain)
-run_window "$dir"
+# Side by side from 05:59:58 through about eight seconds of the window: a copy
+# with standard error on a file, one with a JOURNAL_STREAM inherited from
+# elsewhere (not this standard error: no journal), and one whose standard error
+# is the stream JOURNAL_STREAM names (start_tovik_at opens the file again, which
+# keeps its inode).
+copies=(plain inherited)
+[ -z "${TOVIK_JOURNAL_NS:-}" ] || copies+=(journal)
+declare -A pid
+clear_calls
+for name in "${copies[@]}"; do
+  dir=$(install_copy "$name")
+  : >"$dir/stderr.log"
+  case $name in
+    plain) stream=() ;;
+    inherited) stream=(JOURNAL_STREAM=1:1) ;;
+    journal) stream=(JOURNAL_STREAM="$(stat -c '%d:%i' "$dir/stderr.log")") ;;
+  esac
+  start_tovik_at "$dir" 05:59:58 env -u DISPLAY -u WAYLAND_DISPLAY "${stream[@]}"
+  pid[$name]=$TOVIK_PID
+done
+wait_for 10 reboots_at_least 1 || fail "no restart request reached logind"
+sleep 8
+for name in "${copies[@]}"; do
+  stop_with TERM "${pid[$name]}"
+  [ "$STOP_CODE" -eq 0 ] || fail "$name: exit code $STOP_CODE after SIGTERM"
+done
+calls=$(reboot_calls)
+[ "$calls" -ge $((7 * ${#copies[@]})) ] ||
+  fail "$calls requests from ${#copies[@]} copies in about eight seconds of the window"
+
 expected="Tovik: Restart requested for the reboot time 6:00:00 AM.
 Tovik: Unable to restart the computer: $REASON"
-[ "$(cat "$dir/stderr.log")" = "$expected" ] ||
-  fail "standard error after $calls refused requests: $(cat "$dir/stderr.log")"
-pass "refused: $calls requests, one notice and one report with logind's reason on standard error"
-
-# A JOURNAL_STREAM inherited from elsewhere (not this standard error) is no journal.
-dir=$(install_copy inherited)
-run_window "$dir" JOURNAL_STREAM=1:1
-[ "$(cat "$dir/stderr.log")" = "$expected" ] ||
-  fail "inherited JOURNAL_STREAM: $(cat "$dir/stderr.log")"
+[ "$(cat "$WORK/plain/stderr.log")" = "$expected" ] ||
+  fail "standard error: $(cat "$WORK/plain/stderr.log")"
+pass "refused: one notice and one report with logind's reason on standard error"
+[ "$(cat "$WORK/inherited/stderr.log")" = "$expected" ] ||
+  fail "inherited JOURNAL_STREAM: $(cat "$WORK/inherited/stderr.log")"
 pass "a JOURNAL_STREAM that names another stream leaves the lines on standard error"
+pass "$calls requests from ${#copies[@]} copies: every tick asks"
 
 # --- The journal ------------------------------------------------------------
 [ -n "${TOVIK_JOURNAL_NS:-}" ] || {
@@ -61,20 +81,8 @@ pass "a JOURNAL_STREAM that names another stream leaves the lines on standard er
   finish
   exit 0
 }
-mount -t tmpfs tmpfs /run/systemd
-mkdir /run/systemd/journal
-records=$WORK/journal.records
-: >"$records"
-$PY "$(dirname "$0")/../lib/journal_socket.py" /run/systemd/journal/socket "$records" &
-PIDS+=($!)
-wait_for 5 grep -q ready "$records" || fail "the journal stand-in did not start"
-
-dir=$(install_copy journal)
-: >"$dir/stderr.log"
-# Standard error is the stream JOURNAL_STREAM names: start_tovik_at opens the
-# file again, which keeps its inode.
-run_window "$dir" JOURNAL_STREAM="$(stat -c '%d:%i' "$dir/stderr.log")"
-[ ! -s "$dir/stderr.log" ] || fail "journal: standard error got: $(cat "$dir/stderr.log")"
+[ ! -s "$WORK/journal/stderr.log" ] ||
+  fail "journal: standard error got: $(cat "$WORK/journal/stderr.log")"
 # The records as "PRIORITY MESSAGE_ID SYSLOG_IDENTIFIER MESSAGE", one a line.
 journal_summary() {
   $PY - "$records" <<'PY'
@@ -90,7 +98,7 @@ expected="5 $NOTICE_ID tovik.bin Restart requested for the reboot time 6:00:00 A
 4 $REFUSED_ID tovik.bin Unable to restart the computer: $REASON"
 [ "$summary" = "$expected" ] || fail "journal records:
 $summary"
-pass "journal: $calls requests, one notice (priority 5) and one warning (priority 4) with their MESSAGE_IDs"
+pass "journal: one notice (priority 5) and one warning (priority 4) with their MESSAGE_IDs"
 
 # An unreadable time: an error (priority 3), once while it lasts.
 : >"$records"
