@@ -32,7 +32,9 @@ run_case() {
   PEAK=$(peak_kb "$TOVIK_PID")
   stop_with TERM "$TOVIK_PID"
   [ "$STOP_CODE" -eq 0 ] || fail "$name: exit code $STOP_CODE after SIGTERM"
-  [ ! -s "$dir/stderr.log" ] || fail "$name: reported: $(cat "$dir/stderr.log")"
+  # The window's first request is logged; nothing else may be said.
+  ! grep -qv '^Tovik: Restart requested for the reboot time ' "$dir/stderr.log" ||
+    fail "$name: reported: $(cat "$dir/stderr.log")"
 }
 
 plain() { printf '[Defaults]\nTime=6:00:00 AM\n' >"$1"; }
