@@ -27,6 +27,8 @@ test=(
   clang-format
   # integration tests: logind stand-in, faked clock, zones, plots
   python3-dbusmock faketime
+  # the regional settings whose time separator is not ":" (localedef)
+  locales
   tzdata gnuplot-nox
   # end-to-end tests under Xvfb with an XEmbed tray
   xvfb xauth xdotool x11-utils trayer openbox wmctrl
