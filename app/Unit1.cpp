@@ -26,10 +26,12 @@ constexpr long long kWindowMs = 60'000;
   return s;
 }
 
-[[gnu::hot]] std::string ReadRebootTime() {
-  TIniFile ini(SettingsPath());
+[[gnu::hot]] std::string ReadRebootTimeFrom(const std::string& path) {
+  TIniFile ini(path);
   return ini.ReadString(kSection, kKey, kDefaultTime);
 }
+
+[[gnu::hot]] std::string ReadRebootTime() { return ReadRebootTimeFrom(SettingsPath()); }
 
 void WriteRebootTime(const std::string& value) {
   TIniFile ini(SettingsPath());
