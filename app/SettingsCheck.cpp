@@ -4,8 +4,10 @@
 
 #include <cstdio>
 
+#include "DateTimeParse.h"
+#include "IniFiles.h"
+#include "SettingsEntry.h"
 #include "SysUtils.h"
-#include "Unit1.h"
 
 namespace {
 constexpr TDateTimeMs kDayMs = 86'400'000;
@@ -25,13 +27,15 @@ std::string ClockText(TDateTimeMs T) {
 
 TSettingsVerdict CheckSettingsFile(const std::string& path) {
   SetLastError(ERROR_SUCCESS);
-  const std::string text = ReadRebootTimeFrom(path);
+  // The check's own read and parse, without the main window they belong to.
+  const std::string text =
+      TIniFile(path).ReadString(kSettingsSection, kSettingsKey, kDefaultRebootTime);
   const DWORD readError = GetLastError();
   // A missing file would give the default, but a file to be installed must be there.
   if (readError != ERROR_SUCCESS) return {2, Format("Unable to read %s.", path.c_str())};
   TDateTimeMs T;
   try {
-    T = ParseRebootTime(text);
+    T = StrToDateTimeMs(text);
   } catch (const EConvertError& error) {
     return {1, path + ": " + error.Message() + "."};
   }

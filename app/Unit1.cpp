@@ -5,13 +5,11 @@
 #include "IniFiles.h"
 #include "Privileges.h"
 #include "Published.h"
+#include "SettingsEntry.h"
 
 TForm1* Form1 = nullptr;
 
 namespace {
-const char kSection[] = "Defaults";
-const char kKey[] = "Time";
-const char kDefaultTime[] = "6:00:00 AM";
 constexpr long long kWindowMs = 60'000;
 }  // namespace
 
@@ -26,16 +24,14 @@ constexpr long long kWindowMs = 60'000;
   return s;
 }
 
-[[gnu::hot]] std::string ReadRebootTimeFrom(const std::string& path) {
-  TIniFile ini(path);
-  return ini.ReadString(kSection, kKey, kDefaultTime);
+[[gnu::hot]] std::string ReadRebootTime() {
+  TIniFile ini(SettingsPath());
+  return ini.ReadString(kSettingsSection, kSettingsKey, kDefaultRebootTime);
 }
-
-[[gnu::hot]] std::string ReadRebootTime() { return ReadRebootTimeFrom(SettingsPath()); }
 
 void WriteRebootTime(const std::string& value) {
   TIniFile ini(SettingsPath());
-  ini.WriteString(kSection, kKey, value);
+  ini.WriteString(kSettingsSection, kSettingsKey, value);
 }
 
 TDateTimeMs ParseRebootTime(const std::string& text) { return StrToDateTimeMs(text); }

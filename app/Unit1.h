@@ -63,8 +63,6 @@ extern TForm1* Form1;
 // replaced by "INI"; section "Defaults", key "Time".
 std::string SettingsPath();
 std::string ReadRebootTime();
-// The same read of another settings file.
-std::string ReadRebootTimeFrom(const std::string& path);
 // Raises EIniFileException "Unable to write to %s" when the file cannot be written.
 void WriteRebootTime(const std::string& value);
 // Milliseconds since midnight for a time of day (outside the day for a text
