@@ -3,8 +3,8 @@
 #   lib/tovik/tovik.bin          the program (installed by app/)
 #   lib/tovik/tovik.INI          its settings, or under /usr a link to /etc/tovik/tovik.INI
 #   bin/tovik                    -> ../lib/tovik/tovik.bin; the settings path follows
-#   bin/tovik-check-time         whether a settings file holds a time the check acts on
 #                                   /proc/self/exe, so the link finds them beside the real file
+#   bin/tovik-check-time         whether a settings file holds a time the check acts on
 #   share/applications/tovik.desktop, share/icons/hicolor/<size>/apps/tovik.png,
 #   share/metainfo/com.dunmere.tovik.metainfo.xml, share/man/man1/tovik{,-check-time}.1.gz,
 #   share/doc/tovik/{copyright,changelog.gz}, <sysconf>/xdg/autostart/tovik.desktop
