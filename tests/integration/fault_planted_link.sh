@@ -59,7 +59,7 @@ while read -r name etc_mode settings planter plant runner expect; do
     setpriv --reuid="$member" --regid="$group" --init-groups env -u DISPLAY -u WAYLAND_DISPLAY "$lib/tovik.bin" >"$lib/stdout.log" \
       2>"$lib/stderr.log" &
     TOVIK_PID=$!
-    PIDS+=($TOVIK_PID)
+    PIDS+=("$TOVIK_PID")
   fi
   log=$lib/stderr.log
   unreadable="Tovik: Unable to read $lib/tovik.INI."
