@@ -59,8 +59,11 @@ while read -r name; do
   chmod 644 "$ini"
   case $name in
     lock_held_by_another_user)
-      # -o: the lock stays with flock itself, so that killing it releases the lock.
-      setpriv --reuid=65534 --regid=65534 --clear-groups flock -o -x "$ini" sleep 60 &
+      # One process that opens the file for reading and holds the lock: killing
+      # it releases the lock and leaves nothing behind.
+      setpriv --reuid=65534 --regid=65534 --clear-groups "$PY" -c \
+        'import fcntl, sys, time; f = open(sys.argv[1]); fcntl.flock(f, fcntl.LOCK_EX); time.sleep(60)' \
+        "$ini" >/dev/null 2>&1 &
       holder=$!
       PIDS+=("$holder")
       wait_for 5 bash -c '! flock -n -x "$1" true' _ "$ini" || fail "$name: no lock taken"
