@@ -61,8 +61,7 @@ void TForm::HandleCreated() {
   if (clientWidth_ > 0) width_ = clientWidth_ + frameW;
   if (clientHeight_ > 0) height_ = clientHeight_ + frameH;
   UpdateWindowBounds();
-  HICON icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
-  if (icon) SendMessageA(handle_, WM_SETICON, 1, (LPARAM)icon);
+  SetMainIcon(handle_);
 }
 
 void TForm::SetClientWidth(int w) {
