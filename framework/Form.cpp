@@ -84,7 +84,13 @@ void TForm::ScaleForDisplay() {
   font_.Height = static_cast<int>(static_cast<long long>(font_.Height) * dpi / PixelsPerInch);
   int newTextHeight = static_cast<int>(static_cast<long long>(TextHeight) * dpi / PixelsPerInch);
   int oldTextHeight = TextHeight;
-  for (TControl* c : controls_) c->Font()->Assign(&font_);
+  // The windows may exist already (a component created the form's window while
+  // the layout was read): they are given the new font as well.
+  FontChanged();
+  for (TControl* c : controls_) {
+    c->Font()->Assign(&font_);
+    c->FontChanged();
+  }
   for (TControl* c : controls_) c->ChangeScale(newTextHeight, oldTextHeight);
   clientWidth_ =
       static_cast<int>(static_cast<long long>(clientWidth_) * newTextHeight / oldTextHeight);

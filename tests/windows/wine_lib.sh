@@ -78,13 +78,5 @@ probe() { wine "$probe" "$@" 2>/dev/null | tr -d '\r'; }
 boxes() { probe boxes "$win_exe"; }
 boxes_are() { [ "$(boxes | grep -c .)" -eq "$1" ]; }
 box_says() { boxes | grep -qF "$1"; }
-# Enter on the program's first visible message box.
-answer_box() {
-  local box
-  box=$(xdotool search --onlyvisible --classname tovik.exe 2>/dev/null | while read -r w; do
-    [ "$(xdotool getwindowname "$w")" = Tovik ] && xwininfo -id "$w" | grep -q 'Width: [0-9][0-9]' &&
-      echo "$w"
-  done | head -1)
-  [ -n "$box" ] || fail "no box to answer"
-  xdotool mousemove --window "$box" 10 10 key Return
-}
+# OK on the program's message boxes.
+answer_box() { probe answer "$win_exe"; }
