@@ -76,3 +76,8 @@ endforeach()
 # trayer owns the display's tray, the restart ends the whole Wine session, and
 # LogPixels is read by every program that starts.
 set_tests_properties(wine.taskbar wine.default_restart wine.manifest_dpi PROPERTIES RUN_SERIAL ON)
+
+# The zip a Windows user downloads, made by cpack from this build.
+add_test(NAME windows.zip COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/zip_test.sh
+                                  ${CMAKE_BINARY_DIR} $<TARGET_FILE:tovik>)
+set_tests_properties(windows.zip PROPERTIES TIMEOUT 120)
