@@ -27,7 +27,7 @@ python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parseString(sys.stdin.b
   <<<"$manifest" || fail "the manifest is not well-formed XML"
 pass "manifest: asInvoker, Vista to 11, system DPI aware, well-formed"
 
-previous=$(wine reg query "$desktop" /v LogPixels 2>/dev/null | tr -d '\r' | awk '/LogPixels/ {print $3}')
+previous=$({ wine reg query "$desktop" /v LogPixels 2>/dev/null || true; } | tr -d "\r" | awk "/LogPixels/ {print \$3}")
 restore() {
   if [ -n "$previous" ]; then
     wine reg add "$desktop" /v LogPixels /t REG_DWORD /d $((previous)) /f >/dev/null 2>&1 || true
