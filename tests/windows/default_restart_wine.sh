@@ -10,6 +10,7 @@
 set -euo pipefail
 wine_run=$1 state=$2 exe=$3 probe=$4
 source "$(dirname "$0")/wine_lib.sh"
+need_readonly_folders
 
 # Late in a minute the window (6:00:00 to 6:01:00) could close before the first
 # tick: wait for the next one.

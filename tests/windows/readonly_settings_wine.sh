@@ -15,6 +15,7 @@
 set -euo pipefail
 wine_run=$1 state=$2 exe=$3 probe=$4
 source "$(dirname "$0")/wine_lib.sh"
+need_readonly_folders
 
 # Closes the program through its application window while a box is open; it
 # must end with 0 and leave no box.

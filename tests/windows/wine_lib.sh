@@ -80,3 +80,15 @@ boxes_are() { [ "$(boxes | grep -c .)" -eq "$1" ]; }
 box_says() { boxes | grep -qF "$1"; }
 # OK on the program's message boxes.
 answer_box() { probe answer "$win_exe"; }
+# Whether Windows programs here see a folder without write permission as
+# read-only (wine-run.sh drops the server's right to pass over permission bits
+# as root; without CAP_SETPCAP it cannot): exits 77, a skip, when not.
+need_readonly_folders() {
+  mkdir -p "$WORK/locked"
+  chmod a-w "$WORK/locked"
+  (cd "$WORK" && wine cmd /c "echo x> locked\\probe.txt") >/dev/null 2>&1 || true
+  if [ -e "$WORK/locked/probe.txt" ]; then
+    echo "SKIP: a folder without write permission is writable for Wine here" >&2
+    exit 77
+  fi
+}
