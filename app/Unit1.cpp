@@ -12,7 +12,6 @@ namespace {
 const char kSection[] = "Defaults";
 const char kKey[] = "Time";
 const char kDefaultTime[] = "6:00:00 AM";
-constexpr long long kWindowMs = 60'000;
 }  // namespace
 
 [[gnu::hot]] std::string SettingsPath() {
@@ -38,15 +37,6 @@ void WriteRebootTime(const std::string& value) {
 
 TDateTimeMs ParseRebootTime(const std::string& text) { return StrToDateTimeMs(text); }
 
-bool InRebootWindow(TDateTimeMs T, long long nowMs, unsigned long long upMs) {
-  if (T > nowMs) return false;
-  if (nowMs > T + kWindowMs) return false;
-  // A machine that booted at or after the window's start was restarted by this
-  // window already: asking again would restart it over and over for a minute.
-  if (upMs <= static_cast<unsigned long long>(nowMs - T)) return false;
-  return true;
-}
-
 void TForm1::wqTray1DefaultFunction(TObject*) { Show(); }
 
 void TForm1::Button1Click(TObject*) { Hide(); }
@@ -54,8 +44,6 @@ void TForm1::Button1Click(TObject*) { Hide(); }
 [[gnu::hot]] void TForm1::Timer1Timer(TObject*) {
   SYSTEMTIME now{};
   GetLocalTime(&now);
-  long long nowMs =
-      now.wHour * 3'600'000LL + now.wMinute * 60'000LL + now.wSecond * 1000LL + now.wMilliseconds;
   SetLastError(ERROR_SUCCESS);
   std::string text = ReadRebootTime();
   const DWORD readError = GetLastError();
@@ -73,7 +61,7 @@ void TForm1::Button1Click(TObject*) { Hide(); }
     return;
   }
   lastTimeError_.clear();
-  if (InRebootWindow(T, nowMs, GetTickCount64())) {
+  if (InRebootWindow(T, now, GetTickCount64())) {
     // Windows refuses the restart of a process without the shutdown privilege
     // enabled; its result, like the request's, changes nothing here.
     EnableShutdownPrivilege();

@@ -38,18 +38,19 @@ struct Transition {
 struct YearCase {
   const char* name;
   const char* zone;
-  long winterOffset, summerOffset;  // seconds east of UTC
-  long long changes[2];             // UTC instants of the zone's two changes in 2026
-  const char* text;                 // the stored reboot time
-  long long T;                      // its time of day
+  long januaryOffset, julyOffset;  // seconds east of UTC
+  long long changes[2];            // UTC instants of the zone's two changes in 2026
+  const char* text;                // the stored reboot time
+  long long T;                     // its time of day
   Transition spring, fall;
 };
 
 void PrintTo(const YearCase& c, std::ostream* os) { *os << c.name; }
 
 const YearCase kCases[] = {
-    // 2:00 CET becomes 3:00 CEST on 29 March: 2:30 never comes. 3:00 CEST goes
-    // back to 2:00 CET on 25 October: 2:30 comes twice, an hour apart.
+    // 2:00 CET becomes 3:00 CEST on 29 March: 2:30 never comes, and the window
+    // opens at 3:00 CEST. 3:00 CEST goes back to 2:00 CET on 25 October: 2:30
+    // comes twice, an hour apart; the machine stayed up, so both ask.
     {"Berlin_0230",
      "Europe/Berlin",
      3600,
@@ -57,10 +58,11 @@ const YearCase kCases[] = {
      {UtcMs(2026, 3, 29, 1, 0, 0), UtcMs(2026, 10, 25, 1, 0, 0)},
      "2:30:00 AM",
      2 * H + 30 * M,
-     {"2026-03-29", 0, {}},
+     {"2026-03-29", 1, {UtcMs(2026, 3, 29, 1, 0, 0)}},
      {"2026-10-25", 2, {UtcMs(2026, 10, 25, 0, 30, 0), UtcMs(2026, 10, 25, 1, 30, 0)}}},
-    // 2:00 EST becomes 3:00 EDT on 8 March: 2:30 never comes. 2:00 EDT goes back
-    // to 1:00 EST on 1 November: 1:00 to 2:00 repeats, 2:30 comes once (EST).
+    // 2:00 EST becomes 3:00 EDT on 8 March: 2:30 never comes, the window opens at
+    // 3:00 EDT. 2:00 EDT goes back to 1:00 EST on 1 November: 1:00 to 2:00
+    // repeats, 2:30 comes once (EST).
     {"NewYork_0230",
      "America/New_York",
      -5 * 3600,
@@ -68,7 +70,7 @@ const YearCase kCases[] = {
      {UtcMs(2026, 3, 8, 7, 0, 0), UtcMs(2026, 11, 1, 6, 0, 0)},
      "2:30:00 AM",
      2 * H + 30 * M,
-     {"2026-03-08", 0, {}},
+     {"2026-03-08", 1, {UtcMs(2026, 3, 8, 7, 0, 0)}},
      {"2026-11-01", 1, {UtcMs(2026, 11, 1, 7, 30, 0)}}},
     // 1:30 comes once on 8 March (still EST) and twice on 1 November.
     {"NewYork_0130",
@@ -80,6 +82,39 @@ const YearCase kCases[] = {
      1 * H + 30 * M,
      {"2026-03-08", 1, {UtcMs(2026, 3, 8, 6, 30, 0)}},
      {"2026-11-01", 2, {UtcMs(2026, 11, 1, 5, 30, 0), UtcMs(2026, 11, 1, 6, 30, 0)}}},
+    // Half an hour: 2:00 +10:30 becomes 2:30 +11 on 4 October, and the window of
+    // 2:15 opens then; 2:00 +11 goes back to 1:30 +10:30 on 5 April, after 2:15.
+    {"LordHowe_0215",
+     "Australia/Lord_Howe",
+     11 * 3600,
+     10 * 3600 + 1800,
+     {UtcMs(2026, 4, 4, 15, 0, 0), UtcMs(2026, 10, 3, 15, 30, 0)},
+     "2:15:00 AM",
+     2 * H + 15 * M,
+     {"2026-10-04", 1, {UtcMs(2026, 10, 3, 15, 30, 0)}},
+     {"2026-04-05", 1, {UtcMs(2026, 4, 4, 15, 45, 0)}}},
+    // At midnight: 0:00 -04 becomes 1:00 -03 on 6 September, so 0:30 opens at
+    // 1:00; 0:00 -03 on 5 April goes back to 23:00 -04 of the 4th, and 0:30 of
+    // the 5th comes once.
+    {"Santiago_0030",
+     "America/Santiago",
+     -3 * 3600,
+     -4 * 3600,
+     {UtcMs(2026, 4, 5, 3, 0, 0), UtcMs(2026, 9, 6, 4, 0, 0)},
+     "12:30:00 AM",
+     30 * M,
+     {"2026-09-06", 1, {UtcMs(2026, 9, 6, 4, 0, 0)}},
+     {"2026-04-05", 1, {UtcMs(2026, 4, 5, 4, 30, 0)}}},
+    // 23:00 to midnight comes twice on 4 April; 6 September has no 23:30 skipped.
+    {"Santiago_2330",
+     "America/Santiago",
+     -3 * 3600,
+     -4 * 3600,
+     {UtcMs(2026, 4, 5, 3, 0, 0), UtcMs(2026, 9, 6, 4, 0, 0)},
+     "11:30:00 PM",
+     23 * H + 30 * M,
+     {"2026-09-05", 1, {UtcMs(2026, 9, 6, 3, 30, 0)}},
+     {"2026-04-04", 2, {UtcMs(2026, 4, 5, 2, 30, 0), UtcMs(2026, 4, 5, 3, 30, 0)}}},
 };
 
 class YearSimulationTest : public ProgramFixture, public ::testing::WithParamInterface<YearCase> {};
@@ -89,12 +124,12 @@ TEST_P(YearSimulationTest, RequestsOnlyInsideEachDaysWindows) {
   ScopedTimeZone zone(c.zone);
   long offset = 0;
   LocalOf(UtcMs(2026, 1, 15, 12, 0, 0), &offset);
-  ASSERT_EQ(offset, c.winterOffset) << c.zone << " unknown: is tzdata installed?";
+  ASSERT_EQ(offset, c.januaryOffset) << c.zone << " unknown: is tzdata installed?";
   LocalOf(UtcMs(2026, 7, 15, 12, 0, 0), &offset);
-  ASSERT_EQ(offset, c.summerOffset) << c.zone;
+  ASSERT_EQ(offset, c.julyOffset) << c.zone;
 
   // Local midnight of 1 January; ticks fall half a second after each whole second.
-  const long long start = UtcMs(2026, 1, 1, 0, 0, 0, 500) - c.winterOffset * S;
+  const long long start = UtcMs(2026, 1, 1, 0, 0, 0, 500) - c.januaryOffset * S;
   ZonedClock zoned(start, 7 * D);
   std::vector<long long> requests;  // UTC instant of each restart request
   platform::SetRestartRequest([&](UINT flags, DWORD) {
@@ -156,7 +191,8 @@ TEST_P(YearSimulationTest, RequestsOnlyInsideEachDaysWindows) {
   for (std::size_t i = 0; i < requests.size(); ++i) {
     const long long at = requests[i];
     const long long tod = LocalMsOfDay(at);
-    EXPECT_TRUE(tod >= c.T && tod <= c.T + M)
+    const bool changeDay = LocalDate(at) == c.spring.date || LocalDate(at) == c.fall.date;
+    EXPECT_TRUE(changeDay || (tod >= c.T && tod <= c.T + M))
         << "request outside the window at local " << LocalDate(at) << " +" << tod << " ms";
     if (i > 0 && at - requests[i - 1] <= 1500)
       ++byDate[LocalDate(requests[i - 1])].back().requests;
