@@ -32,7 +32,18 @@ tovik_wine_tests(framework_tests
                  framework/layout_reader_test.cpp
                  framework/lists_test.cpp
                  framework/sysutils_test.cpp)
-tovik_wine_tests(app_tests app/layout_test.cpp $<TARGET_OBJECTS:tovik_resources>)
+tovik_wine_tests(app_tests app/layout_test.cpp app/reboot_window_test.cpp
+                 $<TARGET_OBJECTS:tovik_resources>)
+
+# Wine's zone record, one run per zone: Wine takes the zone from TZ.
+add_executable(zone_record_tests windows/zone_record_test.cpp)
+target_link_libraries(zone_record_tests PRIVATE app gtest_main)
+target_link_options(zone_record_tests PRIVATE -static)
+foreach(zone Europe/Berlin America/New_York)
+  add_test(NAME wine.zone_record.${zone} COMMAND zone_record_tests)
+  set_tests_properties(wine.zone_record.${zone} PROPERTIES ENVIRONMENT "TZ=${zone}"
+                       FIXTURES_REQUIRED wine TIMEOUT 120)
+endforeach()
 
 # The table of Win32 cases that also runs against the stand-in, once per LANG
 # (Wine's GetLocaleInfoA follows LANG).
