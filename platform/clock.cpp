@@ -120,7 +120,7 @@ class RealClock final : public Clock {
   [[gnu::hot]] void LocalTime(SYSTEMTIME* time) override {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    if (FollowZoneChanges()) Forget();
+    Follow(now, false);
     zone_.Convert(now.tv_sec, time);
     time->wMilliseconds = static_cast<WORD>(now.tv_nsec / 1'000'000);
   }
@@ -128,7 +128,7 @@ class RealClock final : public Clock {
   DWORD TimeZoneInformation(TIME_ZONE_INFORMATION* zone) override {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    if (FollowZoneChanges()) Forget();
+    Follow(now, true);
     return year_.Information(now.tv_sec, zone);
   }
 
@@ -140,10 +140,18 @@ class RealClock final : public Clock {
   }
 
  private:
-  void Forget() {
+  // The check asks for the zone right after the local time: a second look
+  // within a millisecond of the last one is not worth its system call.
+  [[gnu::hot]] void Follow(const timespec& now, bool mayReuse) {
+    const long long ns = now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+    if (mayReuse && ns >= followedNs_ && ns - followedNs_ < 1'000'000) return;
+    followedNs_ = ns;
+    if (!FollowZoneChanges()) return;
     zone_.Forget();
     year_.Forget();
   }
+
+  long long followedNs_ = -1'000'000'000;
 
   ZoneSpan zone_;
   ZoneYear year_;
