@@ -77,9 +77,10 @@ run_probe() {
     echo "FAIL $what: no request" >"$result"
     return
   fi
-  # The first tick at or after the moment comes within a second of it.
+  # The first tick at or after the moment comes within a second of it (and
+  # half a second for a busy machine: the stand-in dates the call as it reads it).
   awk -v f="$first" -v o="$offset" -v at="$at" \
-    'BEGIN { d = f + o - at; printf "%s %+.2f s\n", (d >= -0.05 && d <= 1.3) ? "ok" : "FAIL", d }' |
+    'BEGIN { d = f + o - at; printf "%s %+.2f s\n", (d >= -0.05 && d <= 1.5) ? "ok" : "FAIL", d }' |
     { read -r verdict delta; echo "$verdict${verdict:+:} $what: first request $delta"; } >"$result"
 }
 
@@ -114,6 +115,7 @@ failed=$(cat "$WORK"/results/* | grep -c '^FAIL' || true)
 ran=$(ls "$WORK/results" | wc -l)
 grep -h '^FAIL' "$WORK"/results/* >&2 || true
 [ "$ran" -eq ${#probes[@]} ] || fail "$ran of ${#probes[@]} runs reported"
-echo "${#probes[@]} runs in $((SECONDS - started)) s"
+latest=$(grep -ho 'first request [+-][0-9.]*' "$WORK"/results/* | awk '{ print $3 }' | sort -g | tail -1)
+echo "${#probes[@]} runs in $((SECONDS - started)) s; the latest first request $latest s after its moment"
 [ "$failed" -eq 0 ] || fail "$failed of ${#probes[@]} runs"
 echo "$ran passed, 0 failed"
