@@ -24,18 +24,9 @@ function(tovik_wine_tests name)
                        PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120)
 endfunction()
 
-tovik_wine_tests(framework_tests
-                 framework/form_win32_test.cpp
-                 framework/format_settings_test.cpp
-                 framework/inifiles_test.cpp
-                 framework/layout_parser_test.cpp
-                 framework/layout_reader_test.cpp
-                 framework/lists_test.cpp
-                 framework/sysutils_test.cpp)
-tovik_wine_tests(app_tests app/layout_test.cpp app/reboot_window_test.cpp
-                 $<TARGET_OBJECTS:tovik_resources>)
-
-# Wine's zone record, one run per zone: Wine takes the zone from TZ.
+# The reboot window against zone records as Windows keeps them; and Wine's own
+# record, one run per zone (Wine takes the zone from TZ).
+tovik_wine_tests(reboot_window_tests app/reboot_window_test.cpp)
 add_executable(zone_record_tests windows/zone_record_test.cpp)
 target_link_libraries(zone_record_tests PRIVATE app gtest_main)
 target_link_options(zone_record_tests PRIVATE -static)
@@ -44,6 +35,16 @@ foreach(zone Europe/Berlin America/New_York)
   set_tests_properties(wine.zone_record.${zone} PROPERTIES ENVIRONMENT "TZ=${zone}"
                        FIXTURES_REQUIRED wine TIMEOUT 120)
 endforeach()
+
+tovik_wine_tests(framework_tests
+                 framework/form_win32_test.cpp
+                 framework/format_settings_test.cpp
+                 framework/inifiles_test.cpp
+                 framework/layout_parser_test.cpp
+                 framework/layout_reader_test.cpp
+                 framework/lists_test.cpp
+                 framework/sysutils_test.cpp)
+tovik_wine_tests(app_tests app/layout_test.cpp $<TARGET_OBJECTS:tovik_resources>)
 
 # The table of Win32 cases that also runs against the stand-in, once per LANG
 # (Wine's GetLocaleInfoA follows LANG).
