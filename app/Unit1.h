@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ExtCtrls.h"
-#include "RebootWindow.h"
 #include "Forms.h"
 #include "Menus.h"
+#include "RebootWindow.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "wqTray.h"
