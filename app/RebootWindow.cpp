@@ -81,8 +81,9 @@ bool InRebootWindow(TDateTimeMs T, const SYSTEMTIME& now, ULONGLONG upMs, DWORD 
         // Skipped: the window opens as the clocks jump over the reboot time.
         opens = *at + change.shift;
         sinceOpen = nowAt - opens;
-      } else if (change.shift < 0 && change.past && rebootAt < *at) {
-        // Repeated, the second time round: it first opened one shift earlier.
+      } else if (change.shift < 0 && change.past && rebootAt < *at && nowAt >= *at + change.shift) {
+        // Repeated, the second time round (the clock is past the change and
+        // back at or after where it landed): it first opened one shift earlier.
         sinceOpen -= change.shift;
       }
     }
