@@ -117,70 +117,84 @@ const YearCase kCases[] = {
      {"2026-04-04", 2, {UtcMs(2026, 4, 5, 2, 30, 0), UtcMs(2026, 4, 5, 3, 30, 0)}}},
 };
 
-class YearSimulationTest : public ProgramFixture, public ::testing::WithParamInterface<YearCase> {};
+class YearSimulationTest : public ProgramFixture, public ::testing::WithParamInterface<YearCase> {
+ protected:
+  // The UTC instants of the year's restart requests. Granted requests restart
+  // the machine (its uptime starts again); otherwise it stays up all year.
+  std::vector<long long> RunYear(const YearCase& c, bool restarts) {
+    ScopedTimeZone zone(c.zone);
+    long offset = 0;
+    LocalOf(UtcMs(2026, 1, 15, 12, 0, 0), &offset);
+    EXPECT_EQ(offset, c.januaryOffset) << c.zone << " unknown: is tzdata installed?";
+    if (offset != c.januaryOffset) return {};
+    LocalOf(UtcMs(2026, 7, 15, 12, 0, 0), &offset);
+    EXPECT_EQ(offset, c.julyOffset) << c.zone;
+    if (offset != c.julyOffset) return {};
+
+    // Local midnight of 1 January; ticks fall half a second after each whole second.
+    const long long start = UtcMs(2026, 1, 1, 0, 0, 0, 500) - c.januaryOffset * S;
+    ZonedClock zoned(start, 7 * D);
+    std::vector<long long> requests;  // UTC instant of each restart request
+    platform::SetRestartRequest([&](UINT flags, DWORD) {
+      EXPECT_EQ(flags, static_cast<UINT>(EWX_REBOOT));
+      requests.push_back(zoned.Utc());
+      // The machine comes back at once, and the program with it.
+      if (restarts) zoned.SetSinceBootMs(0);
+      return TRUE;
+    });
+
+    const auto oneSecondTicks = [&](long long utc) {
+      for (long long change : c.changes)
+        if (std::llabs(utc - change) <= kChangeBand) return true;
+      long long apart = std::llabs(LocalMsOfDay(utc) - (c.T + 30 * S));
+      return std::min(apart, D - apart) <= kWindowBand;
+    };
+    backend->onIdle = [&](std::optional<platform::MonoTime> deadline) {
+      if (auto* box = backend->OpenBox()) {
+        ADD_FAILURE() << "box: " << box->text;
+        backend->AnswerBox(box->modalId);
+        return;
+      }
+      if (!deadline) {
+        ADD_FAILURE() << "the timer stopped";
+        zoned.Advance(std::chrono::hours(24 * 366));  // ends the run
+        PostMessageA(0, WM_NULL, 0, 0);
+        return;
+      }
+      const long long dueUtc = zoned.Utc() + std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 *deadline - zoned.Monotonic())
+                                                 .count();
+      platform::MonoTime to = *deadline;
+      const long long late = kCoarseStep - S;  // the tick comes this much after its deadline
+      if (!oneSecondTicks(dueUtc) && !oneSecondTicks(dueUtc + late))
+        to += std::chrono::milliseconds(late);
+      zoned.AdvanceTo(to);
+      ++ticks;
+    };
+
+    StoreTime(c.text);
+    StartProgram();
+    const platform::MonoTime end = zoned.Monotonic() + std::chrono::hours(24 * 365);
+    MSG msg;
+    while (zoned.Monotonic() < end) {
+      if (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+      else
+        WaitMessage();
+    }
+    backend->onIdle = nullptr;
+    EXPECT_TRUE(backend->boxes.empty());
+    EXPECT_EQ(LocalDate(zoned.Utc()), "2027-01-01");
+    return requests;
+  }
+
+  long long ticks = 0;
+};
 
 TEST_P(YearSimulationTest, RequestsOnlyInsideEachDaysWindows) {
   const YearCase& c = GetParam();
-  ScopedTimeZone zone(c.zone);
-  long offset = 0;
-  LocalOf(UtcMs(2026, 1, 15, 12, 0, 0), &offset);
-  ASSERT_EQ(offset, c.januaryOffset) << c.zone << " unknown: is tzdata installed?";
-  LocalOf(UtcMs(2026, 7, 15, 12, 0, 0), &offset);
-  ASSERT_EQ(offset, c.julyOffset) << c.zone;
-
-  // Local midnight of 1 January; ticks fall half a second after each whole second.
-  const long long start = UtcMs(2026, 1, 1, 0, 0, 0, 500) - c.januaryOffset * S;
-  ZonedClock zoned(start, 7 * D);
-  std::vector<long long> requests;  // UTC instant of each restart request
-  platform::SetRestartRequest([&](UINT flags, DWORD) {
-    EXPECT_EQ(flags, static_cast<UINT>(EWX_REBOOT));
-    requests.push_back(zoned.Utc());
-    return TRUE;
-  });
-
-  const auto oneSecondTicks = [&](long long utc) {
-    for (long long change : c.changes)
-      if (std::llabs(utc - change) <= kChangeBand) return true;
-    long long apart = std::llabs(LocalMsOfDay(utc) - (c.T + 30 * S));
-    return std::min(apart, D - apart) <= kWindowBand;
-  };
-  long long ticks = 0;
-  backend->onIdle = [&](std::optional<platform::MonoTime> deadline) {
-    if (auto* box = backend->OpenBox()) {
-      ADD_FAILURE() << "box: " << box->text;
-      backend->AnswerBox(box->modalId);
-      return;
-    }
-    if (!deadline) {
-      ADD_FAILURE() << "the timer stopped";
-      zoned.Advance(std::chrono::hours(24 * 366));  // ends the run
-      PostMessageA(0, WM_NULL, 0, 0);
-      return;
-    }
-    const long long dueUtc = zoned.Utc() + std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               *deadline - zoned.Monotonic())
-                                               .count();
-    platform::MonoTime to = *deadline;
-    const long long late = kCoarseStep - S;  // the tick comes this much after its deadline
-    if (!oneSecondTicks(dueUtc) && !oneSecondTicks(dueUtc + late))
-      to += std::chrono::milliseconds(late);
-    zoned.AdvanceTo(to);
-    ++ticks;
-  };
-
-  StoreTime(c.text);
-  StartProgram();
-  const platform::MonoTime end = zoned.Monotonic() + std::chrono::hours(24 * 365);
-  MSG msg;
-  while (zoned.Monotonic() < end) {
-    if (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
-      DispatchMessageA(&msg);
-    else
-      WaitMessage();
-  }
-  backend->onIdle = nullptr;
-  EXPECT_TRUE(backend->boxes.empty());
-  EXPECT_EQ(LocalDate(zoned.Utc()), "2027-01-01");
+  ScopedTimeZone zone(c.zone);  // for LocalDate below
+  const std::vector<long long> requests = RunYear(c, false);
 
   // Requests one tick apart belong to one window.
   struct Window {
@@ -225,6 +239,37 @@ TEST_P(YearSimulationTest, RequestsOnlyInsideEachDaysWindows) {
   EXPECT_EQ(byDate.size(), 365u - (c.spring.windows == 0));
   RecordProperty("ticks", std::to_string(ticks));
   RecordProperty("requests", std::to_string(requests.size()));
+}
+
+// Every request restarts the machine: one request a day, at the window's first
+// tick; on a day the clocks go back, none in the second pass of a repeated time.
+TEST_P(YearSimulationTest, RestartsOnceADayWhenEachRequestRestarts) {
+  const YearCase& c = GetParam();
+  ScopedTimeZone zone(c.zone);  // for LocalDate below
+  const std::vector<long long> requests = RunYear(c, true);
+  std::map<std::string, std::vector<long long>> byDate;
+  for (long long at : requests) byDate[LocalDate(at)].push_back(at);
+  int days = 0;
+  for (long long noon = UtcMs(2026, 1, 1, 12, 0, 0); noon < UtcMs(2027, 1, 1, 0, 0, 0);
+       noon += D, ++days) {
+    const std::string date = LocalDate(noon);
+    const Transition* special = date == c.spring.date ? &c.spring
+                                : date == c.fall.date ? &c.fall
+                                                      : nullptr;
+    const auto found = byDate.find(date);
+    ASSERT_TRUE(found != byDate.end()) << date << ": no restart";
+    ASSERT_EQ(found->second.size(), 1u) << date;
+    const long long at = found->second[0];
+    if (special) {
+      EXPECT_GE(at, special->opens[0]) << date;
+      EXPECT_LT(at, special->opens[0] + S) << date;
+    } else {
+      const long long tod = LocalMsOfDay(at);
+      EXPECT_TRUE(tod >= c.T && tod < c.T + S) << date << " +" << tod << " ms";
+    }
+  }
+  EXPECT_EQ(days, 365);
+  EXPECT_EQ(byDate.size(), 365u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, YearSimulationTest, ::testing::ValuesIn(kCases),
