@@ -9,15 +9,29 @@
 [[gnu::hot]] TIniFile::TIniFile(std::string FileName) : fileName_(std::move(FileName)) {}
 
 [[gnu::hot]] TIniFile::~TIniFile() {
+  // The flush is best effort and not reported; a caller still asks the thread's
+  // last error how its read went, so the flush's own failure (the platform's
+  // copy of a file it could not create) must not stand in for it.
+  const DWORD lastError = GetLastError();
   try {
     UpdateFile();
   } catch (...) {
-    // A destructor runs during unwinding too; the flush is best effort.
+    // A destructor runs during unwinding too.
   }
+  SetLastError(lastError);
 }
 
 [[gnu::hot]] std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
                                               const std::string& Default) const {
+  // No file, or no folder for it: the default, whatever the platform still keeps
+  // of a write to it that failed.
+  if (GetFileAttributesA(fileName_.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      SetLastError(ERROR_FILE_NOT_FOUND);
+      return Default;
+    }
+  }
   // Read every tick: the reader writes the terminator, so the 2 KiB need no clearing.
   char buffer[2048];
   buffer[0] = '\0';
