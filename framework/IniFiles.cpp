@@ -23,8 +23,11 @@
 
 [[gnu::hot]] std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
                                               const std::string& Default) const {
-  // No file, or no folder for it: the default, whatever the platform still keeps
-  // of a write to it that failed.
+#ifdef _WIN32
+  // No file, or no folder for it: the default, whatever the profile cache of
+  // Windows still keeps of a write to it that failed. The Linux edition's reader
+  // keeps no such copy and reports a missing file itself; a look here would cost
+  // every tick a stat and take a refused link to nowhere for a missing file.
   if (GetFileAttributesA(fileName_.c_str()) == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
@@ -32,6 +35,7 @@
       return Default;
     }
   }
+#endif
   // Read every tick: the reader writes the terminator, so the 2 KiB need no clearing.
   char buffer[2048];
   buffer[0] = '\0';

@@ -27,6 +27,18 @@ function(tovik_wine_tests name)
                        PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120)
 endfunction()
 
+# The reboot window against zone records as Windows keeps them; and Wine's own
+# record, one run per zone (Wine takes the zone from TZ).
+tovik_wine_tests(reboot_window_tests app/reboot_window_test.cpp)
+add_executable(zone_record_tests windows/zone_record_test.cpp)
+target_link_libraries(zone_record_tests PRIVATE app gtest_main)
+target_link_options(zone_record_tests PRIVATE -static)
+foreach(zone Europe/Berlin America/New_York)
+  add_test(NAME wine.zone_record.${zone} COMMAND zone_record_tests)
+  set_tests_properties(wine.zone_record.${zone} PROPERTIES ENVIRONMENT "TZ=${zone}"
+                       FIXTURES_REQUIRED wine TIMEOUT 120)
+endforeach()
+
 tovik_wine_tests(framework_tests
                  framework/form_win32_test.cpp
                  framework/format_settings_test.cpp
