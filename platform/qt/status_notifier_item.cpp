@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QImage>
 #include <QtEndian>
 #include <unistd.h>
@@ -14,6 +15,7 @@ const QString kItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kItemPath = QStringLiteral("/StatusNotifierItem");
 const QString kMenuPath = QStringLiteral("/MenuBar");
+constexpr int kRegisterTimeoutMs = 3000;
 
 SniPixmaps Pixmaps(const QIcon& icon) {
   SniPixmaps result;
@@ -60,14 +62,25 @@ StatusNotifierItem::~StatusNotifierItem() {
   QDBusConnection::disconnectFromBus(connectionName_);
 }
 
-void StatusNotifierItem::Register() {
-  if (!connected_) return;
+void StatusNotifierItem::Register(std::function<void(bool accepted)> answered) {
+  if (!connected_) {
+    QMetaObject::invokeMethod(
+        this, [answered] { answered(false); }, Qt::QueuedConnection);
+    return;
+  }
   QDBusMessage call = QDBusMessage::createMethodCall(
       QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
       QStringLiteral("org.kde.StatusNotifierWatcher"),
       QStringLiteral("RegisterStatusNotifierItem"));
   call << service_;
-  bus_.asyncCall(call);
+  // Soon enough that a refused item still docks before the program would show
+  // its window for want of a notification area.
+  auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call, kRegisterTimeoutMs), this);
+  QObject::connect(pending, &QDBusPendingCallWatcher::finished, this,
+                   [pending, answered = std::move(answered)](QDBusPendingCallWatcher*) {
+                     pending->deleteLater();
+                     answered(!pending->isError());
+                   });
 }
 
 void StatusNotifierItem::SetToolTip(const QString& tip) {

@@ -3,15 +3,15 @@
 // and lParam = the mouse message.
 //
 // Where an icon goes: while a StatusNotifierWatcher with a host is on the session
-// bus, it is a StatusNotifierItem of our own with the menu exported beside it;
-// otherwise, on X, a QSystemTrayIcon that docks into an XEmbed tray. Either
-// follows the desktop as watchers and trays come and go. With neither for a few
-// seconds, the icons' windows are kept reachable (see EnterTrayless).
+// bus and takes the item, it is a StatusNotifierItem of our own with the menu
+// exported beside it; otherwise, on X, a QSystemTrayIcon that docks into an
+// XEmbed tray. Either follows the desktop as watchers and trays come and go.
+// With neither for a few seconds, the icons' windows are kept reachable (see
+// EnterTrayless).
 #pragma once
 
 #include <QIcon>
 #include <QObject>
-#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <deque>
@@ -26,6 +26,7 @@
 #include "sni_watcher.h"
 #include "status_notifier_item.h"
 #include "window_mirror.h"
+#include "xembed_presence.h"
 
 namespace platform::qt {
 
@@ -54,6 +55,11 @@ class TrayIcons {
     QIcon picture;
     std::unique_ptr<QSystemTrayIcon> xembed;
     std::unique_ptr<StatusNotifierItem> item;
+    // What the watcher answered to the item's registration; a refused item is
+    // shown by no host.
+    enum class Registration { None, Pending, Accepted, Refused };
+    Registration registration = Registration::None;
+    unsigned registrationSerial = 0;  // answers to older registrations are dropped
     // A host's showing of the exported menu: the program's tracked menu stays
     // open meanwhile, and the host's click chooses in it.
     int menuModal = 0;
@@ -74,13 +80,14 @@ class TrayIcons {
   void Post(Key key, std::initializer_list<UINT> mouse);
   void XEmbedActivated(Key key, QSystemTrayIcon::ActivationReason reason);
 
-  bool StatusNotifierActive() const;
+  bool ItemMayShow(const Icon& icon) const;
+  bool ItemShown(const Icon& icon) const;
+  bool Present() const;
   void WatcherChanged();
   void Apply();
   void EnsureItem(Key key, Icon& icon);
+  void RegisterItem(Key key, Icon& icon);
   void EnsureXEmbed(Key key, Icon& icon);
-  void WatchXEmbed();
-  bool XEmbedDocked() const;
   void UpdatePresence();
   void EnterTrayless();
   void LeaveTrayless();
@@ -106,8 +113,7 @@ class TrayIcons {
   QTimer grace_;
   bool trayless_ = false;
   bool noticeShown_ = false;
-  std::unique_ptr<QObject> xembedFilter_;
-  std::vector<QPointer<QWidget>> xembedWidgets_;
+  XEmbedPresence xembed_;
 };
 
 }  // namespace platform::qt
