@@ -97,7 +97,10 @@ clear_calls() {
     -m org.freedesktop.DBus.Mock.ClearCalls >/dev/null
 }
 
-FAKETIME_LIB=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime.so.1$' | head -1)
+# The library of the machine's own architecture: with wine32 the i386 one is
+# installed beside it.
+FAKETIME_LIB=$(dpkg -L "libfaketime:$(dpkg --print-architecture)" 2>/dev/null |
+  grep '/libfaketime.so.1$' | head -1)
 
 # Runs the program with the wall clock starting at the given local time today
 # ("HH:MM:SS"); monotonic time stays real. Sets TOVIK_PID. The sanitizer suite
