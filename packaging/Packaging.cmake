@@ -88,19 +88,34 @@ add_custom_command(
 add_custom_target(tovik_manual ALL DEPENDS ${tovik_pkg_out}/tovik.1.gz)
 install(FILES ${tovik_pkg_out}/tovik.1.gz DESTINATION share/man/man1)
 
-# The theme icons: MAINICON's drawing at its own 32x32 and scaled up by whole
-# factors with nearest-neighbour sampling, so the two-colour pixels stay sharp;
-# below 32 the drawings made for those sizes (MAINICON_<size>), pixel for pixel.
+# The theme icons, for every size a panel asks for at one and at two device
+# pixels a pixel: each a drawing at its own size, or scaled up by a whole factor
+# with nearest-neighbour sampling, so the two-colour pixels stay sharp. Below 32
+# the drawings made for those sizes (MAINICON_<size>), at 32 MAINICON's own. A
+# folder@2 holds the picture for a panel at twice the scale (GTK looks there
+# for 22 pixels at scale 2, say); 18x18 and 44x44 are beside them for hosts
+# that look a size up by its folder. Entries are folder:drawing:pixels.
+set(theme_icons
+    16x16:MAINICON_16:16 18x18:MAINICON_18:18 22x22:MAINICON_22:22 24x24:MAINICON_24:24
+    32x32:MAINICON:32 36x36:MAINICON_18:36 44x44:MAINICON_22:44 48x48:MAINICON_24:48
+    64x64:MAINICON:64 128x128:MAINICON:128 16x16@2:MAINICON:32 22x22@2:MAINICON_22:44
+    24x24@2:MAINICON_24:48 32x32@2:MAINICON:64)
 find_program(TOVIK_CONVERT NAMES convert DOC "ImageMagick's convert, for the theme icons")
 if(TOVIK_CONVERT)
   set(icon_pngs)
-  foreach(size 16 22 24 32 64 128)
-    if(size LESS 32)
-      set(drawing MAINICON_${size})
-      set(side ${size})
+  foreach(entry IN LISTS theme_icons)
+    string(REPLACE ":" ";" parts "${entry}")
+    list(GET parts 0 folder)
+    list(GET parts 1 drawing)
+    list(GET parts 2 size)
+    if(drawing MATCHES "_([0-9]+)$")
+      set(side ${CMAKE_MATCH_1})
     else()
-      set(drawing MAINICON)
       set(side 32)
+    endif()
+    math(EXPR factor "${size} % ${side}")
+    if(NOT factor EQUAL 0)
+      message(FATAL_ERROR "${folder}: ${size} pixels is no whole multiple of ${drawing}'s ${side}")
     endif()
     set(icon_text ${PROJECT_SOURCE_DIR}/resources/${drawing}.icon)
     set(icon_xpm ${tovik_pkg_out}/${drawing}.xpm)
@@ -114,18 +129,18 @@ if(TOVIK_CONVERT)
         COMMENT "Converting ${drawing} to XPM"
         VERBATIM)
     endif()
-    set(png ${tovik_pkg_out}/icons/${size}x${size}/tovik.png)
+    set(png ${tovik_pkg_out}/icons/${folder}/tovik.png)
     add_custom_command(
       OUTPUT ${png}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${tovik_pkg_out}/icons/${size}x${size}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${tovik_pkg_out}/icons/${folder}
       # -strip and no date chunks: the same drawing gives the same file.
       COMMAND ${TOVIK_CONVERT} xpm:${icon_xpm} -sample ${size}x${size} -strip -define
               png:exclude-chunks=date,time PNG32:${png}
       DEPENDS ${icon_xpm}
-      COMMENT "Rendering the ${size}x${size} icon"
+      COMMENT "Rendering the ${folder} icon"
       VERBATIM)
     list(APPEND icon_pngs ${png})
-    install(FILES ${png} DESTINATION share/icons/hicolor/${size}x${size}/apps)
+    install(FILES ${png} DESTINATION share/icons/hicolor/${folder}/apps)
   endforeach()
   add_custom_target(tovik_icons ALL DEPENDS ${icon_pngs})
 else()

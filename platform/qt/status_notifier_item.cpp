@@ -22,7 +22,8 @@ SniPixmaps Pixmaps(const QIcon& icon) {
   QList<QSize> sizes = icon.availableSizes();
   if (sizes.isEmpty() && !icon.isNull()) sizes.append(QSize(32, 32));
   for (const QSize& size : sizes) {
-    const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    // At one device pixel a pixel: each picture as it is, whatever the screen's scale.
+    const QImage image = icon.pixmap(size, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
     if (image.isNull()) continue;
     SniPixmap pixmap;
     pixmap.width = image.width();
