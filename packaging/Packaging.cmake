@@ -5,6 +5,7 @@
 #   bin/tovik                    -> ../lib/tovik/tovik.bin; the settings path follows
 #                                   /proc/self/exe, so the link finds them beside the real file
 #   share/applications/tovik.desktop, share/icons/hicolor/<size>/apps/tovik.png,
+#   share/tovik/icons/hicolor/index.theme (the icon's sizes, its IconThemePath),
 #   share/metainfo/com.dunmere.tovik.metainfo.xml, share/man/man1/tovik.1.gz,
 #   share/doc/tovik/{copyright,changelog.gz}, <sysconf>/xdg/autostart/tovik.desktop
 #   (turned off); under /usr also lib/systemd/system/tovik-headless.service (disabled)
@@ -142,6 +143,30 @@ if(TOVIK_CONVERT)
     list(APPEND icon_pngs ${png})
     install(FILES ${png} DESTINATION share/icons/hicolor/${folder}/apps)
   endforeach()
+  # An index of those folders, each of the one size it holds, where the
+  # notification icon names it as its theme path (IconThemePath): a host that
+  # looks the icon up at 44 pixels (xfce4-panel at scale 2) finds the 44-pixel
+  # picture instead of hicolor's 48 scaled down, hicolor itself having no
+  # folder for 18 or 44. The pictures stay in hicolor.
+  set(theme_index "[Icon Theme]\nName=Hicolor\nComment=The sizes Tovik's icon is drawn at\nDirectories=")
+  set(theme_dirs)
+  set(theme_folders "")
+  foreach(entry IN LISTS theme_icons)
+    string(REGEX MATCH "^[^:]*" folder "${entry}")
+    string(REGEX MATCH "^[0-9]+" side "${folder}")
+    set(scale 1)
+    if(folder MATCHES "@2$")
+      set(scale 2)
+    endif()
+    list(APPEND theme_dirs ${folder}/apps)
+    string(APPEND theme_folders
+           "\n[${folder}/apps]\nSize=${side}\nScale=${scale}\nContext=Applications\nType=Fixed\n")
+  endforeach()
+  list(JOIN theme_dirs "," theme_dirs)
+  file(CONFIGURE OUTPUT ${tovik_pkg_out}/icon-theme/hicolor/index.theme
+       CONTENT "${theme_index}${theme_dirs}\n${theme_folders}" @ONLY)
+  install(FILES ${tovik_pkg_out}/icon-theme/hicolor/index.theme
+          DESTINATION share/tovik/icons/hicolor)
   add_custom_target(tovik_icons ALL DEPENDS ${icon_pngs})
 else()
   message(WARNING "ImageMagick's convert was not found: the theme icons are not installed")

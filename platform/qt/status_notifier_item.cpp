@@ -8,6 +8,8 @@
 #include <QtEndian>
 #include <unistd.h>
 
+#include "qt_convert.h"
+
 namespace platform::qt {
 namespace {
 
@@ -94,6 +96,7 @@ void StatusNotifierItem::SetIcon(const QIcon& icon) {
   pixmaps_ = Pixmaps(icon);
   // A host that loads icons from the theme at its own size uses the name first.
   iconName_ = icon.name();
+  iconThemePath_ = iconName_.isEmpty() ? QString() : TrayIconThemePath();
   Emit("NewIcon");
 }
 
@@ -109,8 +112,9 @@ QVariant StatusNotifierItem::Property(const QString& name) const {
   if (name == QLatin1String("Status")) return QStringLiteral("Active");
   if (name == QLatin1String("WindowId")) return 0;
   if (name == QLatin1String("IconName")) return iconName_;
-  if (name == QLatin1String("IconThemePath") || name == QLatin1String("OverlayIconName") ||
-      name == QLatin1String("AttentionIconName") || name == QLatin1String("AttentionMovieName"))
+  if (name == QLatin1String("IconThemePath")) return iconThemePath_;
+  if (name == QLatin1String("OverlayIconName") || name == QLatin1String("AttentionIconName") ||
+      name == QLatin1String("AttentionMovieName"))
     return QString();
   if (name == QLatin1String("IconPixmap")) return QVariant::fromValue(pixmaps_);
   if (name == QLatin1String("OverlayIconPixmap") || name == QLatin1String("AttentionIconPixmap"))

@@ -55,6 +55,7 @@ class StatusNotifierItem : public QDBusVirtualObject {
   QString tip_;
   SniPixmaps pixmaps_;
   QString iconName_;
+  QString iconThemePath_;
 };
 
 }  // namespace platform::qt

@@ -14,6 +14,7 @@
 // It keeps its own pixels: a theme lookup through Qt would parse the theme's
 // index and cost about 1 MiB.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QIconEngine>
 #include <QPainter>
@@ -97,6 +98,8 @@ bool InHicolor(const QString& name) {
   return false;
 }
 
+QString InstalledName() { return QFileInfo(QCoreApplication::applicationFilePath()).baseName(); }
+
 bool HasSide(const std::vector<QPixmap>& pictures, int side) {
   return std::any_of(pictures.begin(), pictures.end(),
                      [side](const QPixmap& picture) { return picture.width() == side; });
@@ -119,10 +122,18 @@ QIcon ToQtWithSmallSizes(const IconImage* image) {
           drawing.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
   QString name;
   if (!image->smallSizes.empty()) {
-    name = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
+    name = InstalledName();
     if (!name.isEmpty() && !InHicolor(name)) name.clear();
   }
   return QIcon(new PixelIconEngine(std::move(pictures), std::move(name)));
+}
+
+QString TrayIconThemePath() {
+  const QString name = InstalledName();
+  if (name.isEmpty()) return QString();
+  const QString index = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                               name + QStringLiteral("/icons/hicolor/index.theme"));
+  return index.isEmpty() ? QString() : QFileInfo(index).dir().absolutePath().section('/', 0, -2);
 }
 
 }  // namespace platform::qt
