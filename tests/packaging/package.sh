@@ -191,6 +191,8 @@ for entry in 16x16:MAINICON_16 18x18:MAINICON_18 22x22:MAINICON_22 24x24:MAINICO
     fail "the $folder icon is not $drawing scaled $factor times, pixel for pixel"
   icon_as_text "$png" "$side" | cmp -s - <(tail -n +2 "$RESOURCES/$drawing.icon") ||
     fail "the $folder icon is not the drawing $drawing"
+  grep -qx "\[$folder/apps\]" "$root/usr/share/tovik/icons/hicolor/index.theme" ||
+    fail "the icon's index of sizes lacks $folder"
 done
 
 # AppStream: the component names its desktop entry, the window's screenshot, a
