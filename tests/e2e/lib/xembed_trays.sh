@@ -10,11 +10,14 @@ HIDE_BUTTON="162 18"
 # The program's wait for a notification area before it shows its window.
 GRACE=5
 
-# tint2 with only its notification area, at the top right.
+# tint2 with only its notification area, grey (its own black would hide the
+# icon's outline), at the top right.
 start_tint2() {
   local attempt
-  printf '%s\n' 'panel_items = S' 'panel_size = 200 30' 'panel_position = top right horizontal' \
-    'panel_layer = top' 'systray_padding = 4 4 4' 'systray_icon_size = 24' >"$WORK/tint2rc"
+  printf '%s\n' 'rounded = 0' 'border_width = 0' 'background_color = #808080 100' \
+    'border_color = #000000 0' 'panel_items = S' 'panel_size = 200 30' \
+    'panel_position = top right horizontal' 'panel_layer = top' 'panel_background_id = 1' \
+    'systray_padding = 4 4 4' 'systray_icon_size = 24' >"$WORK/tint2rc"
   for attempt in 1 2 3; do
     tint2 -c "$WORK/tint2rc" >"$WORK/tint2.log" 2>&1 &
     TRAY_PID=$!
@@ -181,6 +184,62 @@ case_no_tray() {
   stop_xembed_tray
 }
 
+# The drawing a picture of $1 pixels a side shows: "DRAWING FACTOR".
+picture_of() {
+  case $1 in
+    16 | 18 | 22 | 24) echo "MAINICON_$1 1" ;;
+    32) echo "MAINICON 1" ;;
+    36 | 44 | 48) echo "MAINICON_$(($1 / 2)) 2" ;;
+    64) echo "MAINICON 2" ;;
+    *) return 1 ;;
+  esac
+}
+
+# Whether the picture in the image $1 (an icon's slot, the tray's colour around
+# it) is one of the drawings, each of its pixels a block of 1 x 1 or 2 x 2 in
+# black, white or the tray's colour. Sets PICTURE ("WxH") and COLOURS.
+slot_is_drawing() {
+  local w h x y drawing factor
+  COLOURS=$(convert "$1" -format %k info:)
+  read -r w h x y < <(convert "$1" -trim -format '%w %h %X %Y\n' info:)
+  PICTURE=${w}x$h
+  [ "$w" = "$h" ] && read -r drawing factor < <(picture_of "$w") || return 1
+  convert "$1" -crop "${w}x$h$x$y" +repage txt:- | awk -v clear="$(convert "$1" -format '%[pixel:p{0,0}]' info:)" '
+    NR > 1 {
+      split($1, xy, /[,:]/)
+      c = $3 == "#000000" ? "#" : $3 == "#FFFFFF" ? "." : "?"
+      if (c == "?" && $4 == clear) c = " "
+      row[xy[2]] = row[xy[2]] c
+    }
+    END { for (i = 0; i in row; i++) print row[i] }' >"$WORK/slot.txt"
+  tail -n +2 "$E2E_LIB/../../../resources/$drawing.icon" | awk -v n="$factor" '{
+    r = ""
+    for (i = 1; i <= length($0); i++) for (k = 0; k < n; k++) r = r substr($0, i, 1)
+    for (k = 0; k < n; k++) print r
+  }' | cmp -s - "$WORK/slot.txt"
+}
+
+# The docked icon with the program at one and at two device pixels a pixel:
+# whatever the slot, the largest of the pictures that fits, as drawn.
+case_icon_pixels() {
+  local scale icon x y w h
+  for scale in 1 2; do
+    dir=$(install_copy "pixels$scale")
+    start_tovik_at "$dir" 10:00:00 env DISPLAY="$DISPLAY" QT_SCALE_FACTOR=$scale
+    wait_for $REACT icon_in_host || fail "no icon docked at scale $scale"
+    icon=$(host_icon)
+    wait_for $REACT icon_settled "$icon" || fail "the icon is not shown at scale $scale"
+    sleep 0.5
+    read -r x y w h < <(geometry "$icon")
+    import -window root "$WORK/screen.png"
+    convert "$WORK/screen.png" -crop "${w}x$h+$x+$y" +repage "$WORK/slot.png"
+    slot_is_drawing "$WORK/slot.png" ||
+      fail "at scale $scale the ${w}x$h slot shows no drawing: $PICTURE, $COLOURS colours: $(cat "$WORK/slot.txt" 2>/dev/null)"
+    pass "at scale $scale the ${w}x$h slot in $TRAY_HOST shows a $PICTURE drawing, $COLOURS colours"
+    stop_tovik "pixels at scale $scale"
+  done
+}
+
 run_tray_cases() {
   TRAY_HOST=$1
   command -v "$TRAY_HOST" >/dev/null || fail "$TRAY_HOST is not installed (scripts/deps.sh installs it)"
@@ -191,5 +250,8 @@ run_tray_cases() {
   case_tray_gone 1
   case_tray_gone 3
   case_no_tray
+  start_xembed_tray
+  case_icon_pixels
+  stop_xembed_tray
   finish
 }
