@@ -73,6 +73,7 @@ BOOL TrayIcons::Notify(DWORD message, const NOTIFYICONDATAA& data) {
       if (it == icons_.end()) return FALSE;
       EndHostMenu(it->second, 0);
       if (it->second.xembed) it->second.xembed->hide();
+      it->second.dock.reset();
       icons_.erase(it);
       // A press still waiting for this icon's menu learns nothing any more.
       for (Capture& capture : captures_)
@@ -95,11 +96,13 @@ void TrayIcons::Update(Icon& icon, const NOTIFYICONDATAA& data) {
     // The shell keeps the slot without a picture; Qt would refuse to show one.
     icon.picture = pixels.isNull() ? BlankIcon() : pixels;
     if (icon.xembed) icon.xembed->setIcon(icon.picture);
+    if (icon.dock) icon.dock->SetIcon(icon.picture);
     if (icon.item) icon.item->SetIcon(icon.picture);
   }
   if (data.uFlags & NIF_TIP) {
     icon.tip = QString::fromUtf8(data.szTip, strnlen(data.szTip, sizeof data.szTip));
     if (icon.xembed) icon.xembed->setToolTip(icon.tip);
+    if (icon.dock) icon.dock->SetToolTip(icon.tip);
     if (icon.item) icon.item->SetToolTip(icon.tip);
   }
 }
@@ -168,10 +171,11 @@ void TrayIcons::Apply() {
     if (watcher_.Present()) EnsureItem(key, icon);
     if (xcb_ && !ItemMayShow(icon))
       EnsureXEmbed(key, icon);
-    else if (icon.xembed) {
+    else {
       // The desktop draws the item now; the docked icon would be a second one.
-      icon.xembed->hide();
+      if (icon.xembed) icon.xembed->hide();
       icon.xembed.reset();
+      icon.dock.reset();
     }
   }
   UpdatePresence();
@@ -224,8 +228,21 @@ void TrayIcons::RegisterItem(Key key, Icon& icon) {
 }
 
 void TrayIcons::EnsureXEmbed(Key key, Icon& icon) {
-  if (icon.xembed) return;
+  if (icon.xembed || icon.dock) return;
   xembed_.Follow();
+  if (!qtTrayChosen_) {
+    qtTrayChosen_ = true;
+    qtTrayToWatcher_ = watcher_.HostRegistered();
+  }
+  if (qtTrayToWatcher_) {
+    // Qt's icon would go to the watcher that refused ours: the icon docks itself.
+    icon.dock = std::make_unique<XEmbedDock>(
+        [this, key](QSystemTrayIcon::ActivationReason reason) { XEmbedActivated(key, reason); });
+    icon.dock->SetIcon(icon.picture);
+    icon.dock->SetToolTip(icon.tip);
+    icon.dock->Start();
+    return;
+  }
   icon.xembed = std::make_unique<QSystemTrayIcon>(icon.picture);
   // No context menu: the program pops its own on the right-button press.
   QObject::connect(

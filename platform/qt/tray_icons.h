@@ -26,6 +26,7 @@
 #include "sni_watcher.h"
 #include "status_notifier_item.h"
 #include "window_mirror.h"
+#include "xembed_dock.h"
 #include "xembed_presence.h"
 
 namespace platform::qt {
@@ -54,6 +55,7 @@ class TrayIcons {
     QString tip;
     QIcon picture;
     std::unique_ptr<QSystemTrayIcon> xembed;
+    std::unique_ptr<XEmbedDock> dock;  // in place of Qt's, where Qt's cannot dock
     std::unique_ptr<StatusNotifierItem> item;
     // What the watcher answered to the item's registration; a refused item is
     // shown by no host.
@@ -114,6 +116,10 @@ class TrayIcons {
   bool trayless_ = false;
   bool noticeShown_ = false;
   XEmbedPresence xembed_;
+  // Qt chooses at its first tray icon, once, whether its icons dock or go to the
+  // watcher: to the watcher when one says a host is registered.
+  bool qtTrayChosen_ = false;
+  bool qtTrayToWatcher_ = false;
 };
 
 }  // namespace platform::qt

@@ -7,13 +7,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "xembed_dock.h"
+
 namespace platform::qt {
 namespace {
 
-// Qt names the window of a docked icon so. The name, unlike the class, still
-// holds while the window is being destroyed.
+// Qt names the window of a docked icon so, and we ours. The name, unlike the
+// class, still holds while the window is being destroyed.
 bool IsIconWindow(const QObject* object) {
-  return object->isWidgetType() && object->objectName() == QLatin1String("QSystemTrayIconSys");
+  if (!object->isWidgetType()) return false;
+  const QString name = object->objectName();
+  return name == QLatin1String("QSystemTrayIconSys") || name == QLatin1String(kXEmbedDockName);
 }
 
 }  // namespace
