@@ -5,8 +5,9 @@
 // Where an icon goes: while a StatusNotifierWatcher with a host is on the session
 // bus and takes the item, it is a StatusNotifierItem of our own with the menu
 // exported beside it; otherwise, on X, a QSystemTrayIcon that docks into an
-// XEmbed tray. Either follows the desktop as watchers and trays come and go.
-// With neither for a few seconds, the icons' windows are kept reachable (see
+// XEmbed tray (or our own docked icon, where Qt's would go to the watcher: see
+// xembed_dock.h). Either follows the desktop as watchers and trays come and go.
+// With neither for 5 seconds, the icons' windows are kept reachable (see
 // EnterTrayless).
 #pragma once
 
