@@ -8,8 +8,6 @@
 #include <QtEndian>
 #include <unistd.h>
 
-#include "qt_convert.h"
-
 namespace platform::qt {
 namespace {
 
@@ -92,11 +90,11 @@ void StatusNotifierItem::SetToolTip(const QString& tip) {
   Emit("NewToolTip");
 }
 
-void StatusNotifierItem::SetIcon(const QIcon& icon) {
+void StatusNotifierItem::SetIcon(const QIcon& icon, const QString& themePath) {
   pixmaps_ = Pixmaps(icon);
   // A host that loads icons from the theme at its own size uses the name first.
   iconName_ = icon.name();
-  iconThemePath_ = iconName_.isEmpty() ? QString() : TrayIconThemePath();
+  iconThemePath_ = iconName_.isEmpty() ? QString() : themePath;
   Emit("NewIcon");
 }
 

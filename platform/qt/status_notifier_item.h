@@ -37,7 +37,8 @@ class StatusNotifierItem : public QDBusVirtualObject {
   // whether it took the item (false too when it did not answer in time).
   void Register(std::function<void(bool accepted)> answered);
   void SetToolTip(const QString& tip);
-  void SetIcon(const QIcon& icon);
+  // themePath: the folder above the hicolor theme that holds the icon's name, or empty.
+  void SetIcon(const QIcon& icon, const QString& themePath);
   DBusMenu& Menu() { return *menu_; }
 
   QString introspect(const QString& path) const override;

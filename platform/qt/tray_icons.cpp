@@ -97,7 +97,7 @@ void TrayIcons::Update(Icon& icon, const NOTIFYICONDATAA& data) {
     icon.picture = pixels.isNull() ? BlankIcon() : pixels;
     if (icon.xembed) icon.xembed->setIcon(icon.picture);
     if (icon.dock) icon.dock->SetIcon(icon.picture);
-    if (icon.item) icon.item->SetIcon(icon.picture);
+    if (icon.item) icon.item->SetIcon(icon.picture, TrayIconThemePath());
   }
   if (data.uFlags & NIF_TIP) {
     icon.tip = QString::fromUtf8(data.szTip, strnlen(data.szTip, sizeof data.szTip));
@@ -212,7 +212,7 @@ void TrayIcons::EnsureItem(Key key, Icon& icon) {
   events.menu.closed = [this, key] { HostMenuClosed(key); };
   events.menu.clicked = [this, key](UINT id) { HostMenuClicked(key, id); };
   icon.item = std::make_unique<StatusNotifierItem>(nextItem_++, std::move(events));
-  icon.item->SetIcon(icon.picture);
+  icon.item->SetIcon(icon.picture, TrayIconThemePath());
   icon.item->SetToolTip(icon.tip);
   RegisterItem(key, icon);
   // Hosts read the menu before anyone opens it: learn it from the program now.
