@@ -6,6 +6,7 @@
 #                                   /proc/self/exe, so the link finds them beside the real file
 #   bin/tovik-check-time         whether a settings file holds a time the check acts on
 #   share/applications/tovik.desktop, share/icons/hicolor/<size>/apps/tovik.png,
+#   share/tovik/icons/hicolor/index.theme (the icon's sizes, its IconThemePath),
 #   share/metainfo/com.dunmere.tovik.metainfo.xml, share/man/man1/tovik{,-check-time}.1.gz,
 #   share/doc/tovik/{copyright,changelog.gz}, <sysconf>/xdg/autostart/tovik.desktop
 #   (turned off); under /usr also lib/systemd/system/tovik-headless.service (disabled)
@@ -92,19 +93,34 @@ endforeach()
 add_custom_target(tovik_manual ALL DEPENDS ${tovik_manual_pages})
 install(FILES ${tovik_manual_pages} DESTINATION share/man/man1)
 
-# The theme icons: MAINICON's drawing at its own 32x32 and scaled up by whole
-# factors with nearest-neighbour sampling, so the two-colour pixels stay sharp;
-# below 32 the drawings made for those sizes (MAINICON_<size>), pixel for pixel.
+# The theme icons, for every size a panel asks for at one and at two device
+# pixels a pixel: each a drawing at its own size, or scaled up by a whole factor
+# with nearest-neighbour sampling, so the two-colour pixels stay sharp. Below 32
+# the drawings made for those sizes (MAINICON_<size>), at 32 MAINICON's own. A
+# folder@2 holds the picture for a panel at twice the scale (GTK looks there
+# for 22 pixels at scale 2, say); 18x18 and 44x44 are beside them for hosts
+# that look a size up by its folder. Entries are folder:drawing:pixels.
+set(theme_icons
+    16x16:MAINICON_16:16 18x18:MAINICON_18:18 22x22:MAINICON_22:22 24x24:MAINICON_24:24
+    32x32:MAINICON:32 36x36:MAINICON_18:36 44x44:MAINICON_22:44 48x48:MAINICON_24:48
+    64x64:MAINICON:64 128x128:MAINICON:128 16x16@2:MAINICON:32 22x22@2:MAINICON_22:44
+    24x24@2:MAINICON_24:48 32x32@2:MAINICON:64)
 find_program(TOVIK_CONVERT NAMES convert DOC "ImageMagick's convert, for the theme icons")
 if(TOVIK_CONVERT)
   set(icon_pngs)
-  foreach(size 16 22 24 32 64 128)
-    if(size LESS 32)
-      set(drawing MAINICON_${size})
-      set(side ${size})
+  foreach(entry IN LISTS theme_icons)
+    string(REPLACE ":" ";" parts "${entry}")
+    list(GET parts 0 folder)
+    list(GET parts 1 drawing)
+    list(GET parts 2 size)
+    if(drawing MATCHES "_([0-9]+)$")
+      set(side ${CMAKE_MATCH_1})
     else()
-      set(drawing MAINICON)
       set(side 32)
+    endif()
+    math(EXPR factor "${size} % ${side}")
+    if(NOT factor EQUAL 0)
+      message(FATAL_ERROR "${folder}: ${size} pixels is no whole multiple of ${drawing}'s ${side}")
     endif()
     set(icon_text ${PROJECT_SOURCE_DIR}/resources/${drawing}.icon)
     set(icon_xpm ${tovik_pkg_out}/${drawing}.xpm)
@@ -118,19 +134,43 @@ if(TOVIK_CONVERT)
         COMMENT "Converting ${drawing} to XPM"
         VERBATIM)
     endif()
-    set(png ${tovik_pkg_out}/icons/${size}x${size}/tovik.png)
+    set(png ${tovik_pkg_out}/icons/${folder}/tovik.png)
     add_custom_command(
       OUTPUT ${png}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${tovik_pkg_out}/icons/${size}x${size}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${tovik_pkg_out}/icons/${folder}
       # -strip and no date chunks: the same drawing gives the same file.
       COMMAND ${TOVIK_CONVERT} xpm:${icon_xpm} -sample ${size}x${size} -strip -define
               png:exclude-chunks=date,time PNG32:${png}
       DEPENDS ${icon_xpm}
-      COMMENT "Rendering the ${size}x${size} icon"
+      COMMENT "Rendering the ${folder} icon"
       VERBATIM)
     list(APPEND icon_pngs ${png})
-    install(FILES ${png} DESTINATION share/icons/hicolor/${size}x${size}/apps)
+    install(FILES ${png} DESTINATION share/icons/hicolor/${folder}/apps)
   endforeach()
+  # An index of those folders, each of the one size it holds, where the
+  # notification icon names it as its theme path (IconThemePath): a host that
+  # looks the icon up at 44 pixels (xfce4-panel at scale 2) finds the 44-pixel
+  # picture instead of hicolor's 48 scaled down, hicolor itself having no
+  # folder for 18 or 44. The pictures stay in hicolor.
+  set(theme_index "[Icon Theme]\nName=Hicolor\nComment=The sizes Tovik's icon is drawn at\nDirectories=")
+  set(theme_dirs)
+  set(theme_folders "")
+  foreach(entry IN LISTS theme_icons)
+    string(REGEX MATCH "^[^:]*" folder "${entry}")
+    string(REGEX MATCH "^[0-9]+" side "${folder}")
+    set(scale 1)
+    if(folder MATCHES "@2$")
+      set(scale 2)
+    endif()
+    list(APPEND theme_dirs ${folder}/apps)
+    string(APPEND theme_folders
+           "\n[${folder}/apps]\nSize=${side}\nScale=${scale}\nContext=Applications\nType=Fixed\n")
+  endforeach()
+  list(JOIN theme_dirs "," theme_dirs)
+  file(CONFIGURE OUTPUT ${tovik_pkg_out}/icon-theme/hicolor/index.theme
+       CONTENT "${theme_index}${theme_dirs}\n${theme_folders}" @ONLY)
+  install(FILES ${tovik_pkg_out}/icon-theme/hicolor/index.theme
+          DESTINATION share/tovik/icons/hicolor)
   add_custom_target(tovik_icons ALL DEPENDS ${icon_pngs})
 else()
   message(WARNING "ImageMagick's convert was not found: the theme icons are not installed")

@@ -50,7 +50,7 @@ HICON Add(IconImage image, bool shared) {
 }
 
 // The sizes panels draw notification icons at, below the group's own 32.
-constexpr int kPanelSizes[] = {16, 22, 24};
+constexpr int kPanelSizes[] = {16, 18, 22, 24};
 
 // The drawings named after the group that the executable holds; a missing or
 // malformed one is left out (the icon is then scaled for that size).

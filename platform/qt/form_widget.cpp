@@ -8,6 +8,11 @@ namespace platform::qt {
 FormWidget::FormWidget(Qt::WindowFlags flags, Events events)
     : QWidget(nullptr, flags), events_(std::move(events)) {}
 
+void FormWidget::Withdraw() {
+  hide();
+  if (testAttribute(Qt::WA_WState_Created)) destroy();
+}
+
 void FormWidget::closeEvent(QCloseEvent* event) {
   event->ignore();
   if (events_.closeRequested) events_.closeRequested();

@@ -18,6 +18,12 @@ class FormWidget : public QWidget {
 
   FormWidget(Qt::WindowFlags flags, Events events);
 
+  // Hides the window and gives its native window up; the next showing makes a
+  // fresh one. On X, Qt leaves the initial state of a window it once minimised
+  // at Iconic after the window manager restored it, so that the next showing
+  // would map it minimised.
+  void Withdraw();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;

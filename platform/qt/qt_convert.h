@@ -32,6 +32,10 @@ QPixmap ToQtPixmap(const IconImage& image);  // a null pixmap for no pixels
 // For the notification area: the icon with its drawings for small sizes, so a
 // panel picks the one drawn for its size (tray_icon_sizes.cpp).
 QIcon ToQtWithSmallSizes(const IconImage* image);
+// Where the installed icon's own index of sizes is (the folder holding its
+// hicolor/index.theme), for a host to look the named icon up at any of them;
+// empty when it is not installed.
+QString TrayIconThemePath();
 // A fully transparent icon: a tray slot must show something even without pixels.
 QIcon BlankIcon();
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QImage>
 #include <QtEndian>
 #include <unistd.h>
@@ -13,13 +14,15 @@ namespace {
 const QString kItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
 const QString kItemPath = QStringLiteral("/StatusNotifierItem");
 const QString kMenuPath = QStringLiteral("/MenuBar");
+constexpr int kRegisterTimeoutMs = 3000;
 
 SniPixmaps Pixmaps(const QIcon& icon) {
   SniPixmaps result;
   QList<QSize> sizes = icon.availableSizes();
   if (sizes.isEmpty() && !icon.isNull()) sizes.append(QSize(32, 32));
   for (const QSize& size : sizes) {
-    const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    // At one device pixel a pixel: each picture as it is, whatever the screen's scale.
+    const QImage image = icon.pixmap(size, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
     if (image.isNull()) continue;
     SniPixmap pixmap;
     pixmap.width = image.width();
@@ -60,14 +63,25 @@ StatusNotifierItem::~StatusNotifierItem() {
   QDBusConnection::disconnectFromBus(connectionName_);
 }
 
-void StatusNotifierItem::Register() {
-  if (!connected_) return;
+void StatusNotifierItem::Register(std::function<void(bool accepted)> answered) {
+  if (!connected_) {
+    QMetaObject::invokeMethod(
+        this, [answered] { answered(false); }, Qt::QueuedConnection);
+    return;
+  }
   QDBusMessage call = QDBusMessage::createMethodCall(
       QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
       QStringLiteral("org.kde.StatusNotifierWatcher"),
       QStringLiteral("RegisterStatusNotifierItem"));
   call << service_;
-  bus_.asyncCall(call);
+  // Soon enough that a refused item still docks before the program would show
+  // its window for want of a notification area.
+  auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call, kRegisterTimeoutMs), this);
+  QObject::connect(pending, &QDBusPendingCallWatcher::finished, this,
+                   [pending, answered = std::move(answered)](QDBusPendingCallWatcher*) {
+                     pending->deleteLater();
+                     answered(!pending->isError());
+                   });
 }
 
 void StatusNotifierItem::SetToolTip(const QString& tip) {
@@ -76,10 +90,11 @@ void StatusNotifierItem::SetToolTip(const QString& tip) {
   Emit("NewToolTip");
 }
 
-void StatusNotifierItem::SetIcon(const QIcon& icon) {
+void StatusNotifierItem::SetIcon(const QIcon& icon, const QString& themePath) {
   pixmaps_ = Pixmaps(icon);
   // A host that loads icons from the theme at its own size uses the name first.
   iconName_ = icon.name();
+  iconThemePath_ = iconName_.isEmpty() ? QString() : themePath;
   Emit("NewIcon");
 }
 
@@ -129,7 +144,7 @@ DBusDispatch StatusNotifierItem::Table() {
           {in, QStringLiteral("Title"), "s", [] { return QCoreApplication::applicationName(); }},
           {in, QStringLiteral("Status"), "s", fixed(QStringLiteral("Active"))},
           {in, QStringLiteral("WindowId"), "i", fixed(0)},
-          {in, QStringLiteral("IconThemePath"), "s", fixed(none)},
+          {in, QStringLiteral("IconThemePath"), "s", [this] { return QVariant(iconThemePath_); }},
           {in, QStringLiteral("IconName"), "s", [this] { return QVariant(iconName_); }},
           {in, QStringLiteral("IconPixmap"), "a(iiay)",
            [this] { return QVariant::fromValue(pixmaps_); }},

@@ -33,10 +33,12 @@ class StatusNotifierItem : public QDBusVirtualObject {
   StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
 
   bool Connected() const { return connected_; }
-  // Tells the watcher on the bus (if any) that the item is here.
-  void Register();
+  // Tells the watcher on the bus (if any) that the item is here; answered says
+  // whether it took the item (false too when it did not answer in time).
+  void Register(std::function<void(bool accepted)> answered);
   void SetToolTip(const QString& tip);
-  void SetIcon(const QIcon& icon);
+  // themePath: the folder above the hicolor theme that holds the icon's name, or empty.
+  void SetIcon(const QIcon& icon, const QString& themePath);
   DBusMenu& Menu() { return *menu_; }
 
   QString introspect(const QString& path) const override;
@@ -55,6 +57,7 @@ class StatusNotifierItem : public QDBusVirtualObject {
   QString tip_;
   SniPixmaps pixmaps_;
   QString iconName_;
+  QString iconThemePath_;
   DBusDispatch dispatch_;
 };
 

@@ -1,52 +1,90 @@
-// The notification icon for every size a panel may draw it at. Qt scales a
-// lone 32x32 picture down to a panel's 16 or 22 pixels, which blurs two-colour
-// line art. So the program's icon (the one drawn for small sizes too) goes to
-// the tray with those drawings beside it, and QIcon picks the one drawn for
-// the size asked: the XEmbed tray paints at its slot's size, and a
-// StatusNotifierItem carries each size in IconPixmap. Some hosts (xfce4-panel)
-// scale the largest IconPixmap instead but load an IconName from the icon
-// theme at their size, so where the icon is installed in the hicolor theme
-// (named after the executable, as the desktop entry's Icon=), the icon also
-// carries that name, which Qt passes on. It keeps its own pixels: a theme
-// lookup through Qt would parse the theme's index and cost about 1 MiB.
+// The notification icon for every size a panel may draw it at, at one and at
+// two device pixels a pixel. Qt scales a lone 32x32 picture to a panel's 16, 18
+// or 22 pixels (or to 44 on a panel at twice the scale), which blurs two-colour
+// line art. So the program's icon goes to the tray with the drawings made for
+// small sizes beside it, and each picture twice as large with every pixel a
+// 2x2 block (but 32, which MAINICON draws itself): 16, 18, 22, 24, 32, 36, 44,
+// 48 and 64 pixels. Each size is offered as it is and never resampled: the
+// XEmbed tray paints at its slot's size times the device pixel ratio and gets
+// the largest picture that fits, centred; a StatusNotifierItem carries every
+// picture in IconPixmap. Some hosts (xfce4-panel) scale the largest IconPixmap
+// instead but load an IconName from the icon theme at their size, so where the
+// icon is installed in the hicolor theme (named after the executable, as the
+// desktop entry's Icon=), the icon also carries that name, which Qt passes on.
+// It keeps its own pixels: a theme lookup through Qt would parse the theme's
+// index and cost about 1 MiB.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QIconEngine>
 #include <QPainter>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "qt_convert.h"
 
 namespace platform::qt {
 
 namespace {
-// Our pixels under a theme icon's name.
-class NamedIconEngine final : public QIconEngine {
- public:
-  NamedIconEngine(QIcon icon, QString name) : icon_(std::move(icon)), name_(std::move(name)) {}
 
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    icon_.paint(painter, rect, Qt::AlignCenter, mode, state);
+// Pictures of one icon, each drawn at its own size only.
+class PixelIconEngine final : public QIconEngine {
+ public:
+  PixelIconEngine(std::vector<QPixmap> pictures, QString name)
+      : pictures_(std::move(pictures)), name_(std::move(name)) {
+    std::sort(pictures_.begin(), pictures_.end(),
+              [](const QPixmap& a, const QPixmap& b) { return a.width() < b.width(); });
   }
-  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return icon_.pixmap(size, mode, state);
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QSize room(static_cast<int>(std::floor(rect.width() * ratio)),
+                     static_cast<int>(std::floor(rect.height() * ratio)));
+    QPixmap picture = Pick(room);
+    if (picture.isNull()) return;
+    if (picture.width() > room.width() || picture.height() > room.height())
+      picture = picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Centred on whole device pixels, one device pixel to a picture's pixel.
+    const int left = (room.width() - picture.width()) / 2;
+    const int top = (room.height() - picture.height()) / 2;
+    picture.setDevicePixelRatio(ratio);
+    painter->drawPixmap(QPointF(rect.x() + left / ratio, rect.y() + top / ratio), picture);
   }
-  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                       qreal scale) override {
-    return icon_.pixmap(size, scale, mode, state);
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const QPixmap picture = Pick(size);
+    if (picture.isNull() || (picture.width() <= size.width() && picture.height() <= size.height()))
+      return picture;
+    return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  }
+  // Qt asks for the size in device pixels.
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override {
+    return pixmap(size, mode, state);
   }
   QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return icon_.actualSize(size, mode, state);
+    return pixmap(size, mode, state).size();
   }
-  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-    return icon_.availableSizes(mode, state);
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (const QPixmap& picture : pictures_) sizes.append(picture.size());
+    return sizes;
   }
   QString iconName() override { return name_; }
-  QString key() const override { return QStringLiteral("tovik-named"); }
-  QIconEngine* clone() const override { return new NamedIconEngine(icon_, name_); }
+  QString key() const override { return QStringLiteral("tovik-pixels"); }
+  QIconEngine* clone() const override { return new PixelIconEngine(pictures_, name_); }
 
  private:
-  QIcon icon_;
+  // The largest picture that fits, else the smallest one (to be scaled down).
+  QPixmap Pick(const QSize& room) const {
+    if (pictures_.empty()) return QPixmap();
+    for (auto it = pictures_.rbegin(); it != pictures_.rend(); ++it)
+      if (it->width() <= room.width() && it->height() <= room.height()) return *it;
+    return pictures_.front();
+  }
+
+  std::vector<QPixmap> pictures_;
   QString name_;
 };
 
@@ -59,18 +97,43 @@ bool InHicolor(const QString& name) {
   }
   return false;
 }
+
+QString InstalledName() { return QFileInfo(QCoreApplication::applicationFilePath()).baseName(); }
+
+bool HasSide(const std::vector<QPixmap>& pictures, int side) {
+  return std::any_of(pictures.begin(), pictures.end(),
+                     [side](const QPixmap& picture) { return picture.width() == side; });
+}
+
 }  // namespace
 
 QIcon ToQtWithSmallSizes(const IconImage* image) {
-  QIcon icon = ToQt(image);
-  if (icon.isNull() || image->smallSizes.empty()) return icon;
+  const QPixmap main = image ? ToQtPixmap(*image) : QPixmap();
+  if (main.isNull()) return QIcon();
+  std::vector<QPixmap> drawings{main};
   for (const IconImage& drawing : image->smallSizes) {
     const QPixmap pixmap = ToQtPixmap(drawing);
-    if (!pixmap.isNull()) icon.addPixmap(pixmap);
+    if (!pixmap.isNull() && !HasSide(drawings, pixmap.width())) drawings.push_back(pixmap);
   }
-  const QString name = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
-  if (name.isEmpty() || !InHicolor(name)) return icon;
-  return QIcon(new NamedIconEngine(icon, name));
+  std::vector<QPixmap> pictures = drawings;
+  for (const QPixmap& drawing : drawings)
+    if (!HasSide(drawings, drawing.width() * 2))
+      pictures.push_back(QPixmap::fromImage(drawing.toImage().scaled(
+          drawing.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+  QString name;
+  if (!image->smallSizes.empty()) {
+    name = InstalledName();
+    if (!name.isEmpty() && !InHicolor(name)) name.clear();
+  }
+  return QIcon(new PixelIconEngine(std::move(pictures), std::move(name)));
+}
+
+QString TrayIconThemePath() {
+  const QString name = InstalledName();
+  if (name.isEmpty()) return QString();
+  const QString index = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                               name + QStringLiteral("/icons/hicolor/index.theme"));
+  return index.isEmpty() ? QString() : QFileInfo(index).dir().absolutePath().section('/', 0, -2);
 }
 
 }  // namespace platform::qt

@@ -24,20 +24,6 @@ constexpr int kUnopenedMenuMs = 1000;
 // Some hosts report the closing before the click that closed it.
 constexpr int kClosedMenuMs = 500;
 
-// Calls back when a watched widget is shown or hidden, once the event is done.
-class VisibilityFilter : public QObject {
- public:
-  explicit VisibilityFilter(std::function<void()> changed) : changed_(std::move(changed)) {}
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
-      QTimer::singleShot(0, this, changed_);
-    return false;
-  }
-
- private:
-  std::function<void()> changed_;
-};
-
 bool Chooseable(const std::vector<MenuEntry>& items, UINT id) {
   return std::any_of(items.begin(), items.end(), [id](const MenuEntry& item) {
     return item.id == id && !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED));
@@ -50,13 +36,13 @@ TrayIcons::TrayIcons(HostLink& host, WindowMirror& windows)
     : host_(host),
       windows_(windows),
       xcb_(QGuiApplication::platformName() == QLatin1String("xcb")),
-      watcher_([this] { WatcherChanged(); }) {
+      watcher_([this] { WatcherChanged(); }),
+      xembed_([this] { UpdatePresence(); }) {
   grace_.setSingleShot(true);
   grace_.setInterval(kTraylessGraceMs);
   QObject::connect(&grace_, &QTimer::timeout, [this] {
-    if (!icons_.empty() && !watcher_.Present() && !XEmbedDocked()) EnterTrayless();
+    if (!icons_.empty() && !Present()) EnterTrayless();
   });
-  xembedFilter_ = std::make_unique<VisibilityFilter>([this] { UpdatePresence(); });
 }
 
 TrayIcons::~TrayIcons() {
@@ -87,6 +73,7 @@ BOOL TrayIcons::Notify(DWORD message, const NOTIFYICONDATAA& data) {
       if (it == icons_.end()) return FALSE;
       EndHostMenu(it->second, 0);
       if (it->second.xembed) it->second.xembed->hide();
+      it->second.dock.reset();
       icons_.erase(it);
       // A press still waiting for this icon's menu learns nothing any more.
       for (Capture& capture : captures_)
@@ -109,11 +96,13 @@ void TrayIcons::Update(Icon& icon, const NOTIFYICONDATAA& data) {
     // The shell keeps the slot without a picture; Qt would refuse to show one.
     icon.picture = pixels.isNull() ? BlankIcon() : pixels;
     if (icon.xembed) icon.xembed->setIcon(icon.picture);
-    if (icon.item) icon.item->SetIcon(icon.picture);
+    if (icon.dock) icon.dock->SetIcon(icon.picture);
+    if (icon.item) icon.item->SetIcon(icon.picture, TrayIconThemePath());
   }
   if (data.uFlags & NIF_TIP) {
     icon.tip = QString::fromUtf8(data.szTip, strnlen(data.szTip, sizeof data.szTip));
     if (icon.xembed) icon.xembed->setToolTip(icon.tip);
+    if (icon.dock) icon.dock->SetToolTip(icon.tip);
     if (icon.item) icon.item->SetToolTip(icon.tip);
   }
 }
@@ -146,30 +135,47 @@ void TrayIcons::XEmbedActivated(Key key, QSystemTrayIcon::ActivationReason reaso
 
 // --- Where the icons go ---
 
-// Qt's own rule for taking the StatusNotifierItem path: a watcher with a host.
-// Wayland has no other path, so there the watcher alone decides.
-bool TrayIcons::StatusNotifierActive() const {
-  return xcb_ ? watcher_.HostRegistered() : watcher_.Present();
+// Qt's own rule for taking the StatusNotifierItem path is a watcher with a host;
+// ours adds that the watcher has not refused the item. While its answer is on
+// the way the item is taken to show, so that no docked icon comes and goes.
+// Wayland has no other path.
+bool TrayIcons::ItemMayShow(const Icon& icon) const {
+  return watcher_.HostRegistered() && icon.registration != Icon::Registration::Refused;
+}
+
+bool TrayIcons::ItemShown(const Icon& icon) const {
+  return watcher_.HostRegistered() && icon.registration == Icon::Registration::Accepted;
+}
+
+// Some icon is where the user can see it: an item a host shows, or docked.
+bool TrayIcons::Present() const {
+  return std::any_of(icons_.begin(), icons_.end(),
+                     [this](const auto& entry) { return ItemShown(entry.second); }) ||
+         xembed_.Docked();
 }
 
 void TrayIcons::WatcherChanged() {
-  // A watcher that has just come (or come back) learns of every item.
-  if (watcher_.Present())
-    for (auto& [key, icon] : icons_)
-      if (icon.item) icon.item->Register();
+  for (auto& [key, icon] : icons_) {
+    if (!icon.item) continue;
+    // A watcher that has just come (or come back) learns of every item.
+    if (watcher_.Present())
+      RegisterItem(key, icon);
+    else
+      icon.registration = Icon::Registration::None;
+  }
   Apply();
 }
 
 void TrayIcons::Apply() {
-  const bool sni = StatusNotifierActive();
   for (auto& [key, icon] : icons_) {
     if (watcher_.Present()) EnsureItem(key, icon);
-    if (xcb_ && !sni)
+    if (xcb_ && !ItemMayShow(icon))
       EnsureXEmbed(key, icon);
-    else if (icon.xembed) {
+    else {
       // The desktop draws the item now; the docked icon would be a second one.
-      icon.xembed->hide();
+      if (icon.xembed) icon.xembed->hide();
       icon.xembed.reset();
+      icon.dock.reset();
     }
   }
   UpdatePresence();
@@ -206,15 +212,42 @@ void TrayIcons::EnsureItem(Key key, Icon& icon) {
   events.menu.closed = [this, key] { HostMenuClosed(key); };
   events.menu.clicked = [this, key](UINT id) { HostMenuClicked(key, id); };
   icon.item = std::make_unique<StatusNotifierItem>(nextItem_++, std::move(events));
-  icon.item->SetIcon(icon.picture);
+  icon.item->SetIcon(icon.picture, TrayIconThemePath());
   icon.item->SetToolTip(icon.tip);
-  icon.item->Register();
+  RegisterItem(key, icon);
   // Hosts read the menu before anyone opens it: learn it from the program now.
   StartCapture({key, Capture::Why::Learn, 0, nullptr});
 }
 
+// The watcher's answer decides whether the item counts as shown: one that
+// refuses it, or answers nothing in time, is no notification area.
+void TrayIcons::RegisterItem(Key key, Icon& icon) {
+  icon.registration = Icon::Registration::Pending;
+  const unsigned serial = ++icon.registrationSerial;
+  icon.item->Register([this, key, serial](bool accepted) {
+    const auto it = icons_.find(key);
+    if (it == icons_.end() || it->second.registrationSerial != serial) return;
+    it->second.registration = accepted ? Icon::Registration::Accepted : Icon::Registration::Refused;
+    Apply();
+  });
+}
+
 void TrayIcons::EnsureXEmbed(Key key, Icon& icon) {
-  if (icon.xembed) return;
+  if (icon.xembed || icon.dock) return;
+  xembed_.Follow();
+  if (!qtTrayChosen_) {
+    qtTrayChosen_ = true;
+    qtTrayToWatcher_ = watcher_.HostRegistered();
+  }
+  if (qtTrayToWatcher_) {
+    // Qt's icon would go to the watcher that refused ours: the icon docks itself.
+    icon.dock = std::make_unique<XEmbedDock>(
+        [this, key](QSystemTrayIcon::ActivationReason reason) { XEmbedActivated(key, reason); });
+    icon.dock->SetIcon(icon.picture);
+    icon.dock->SetToolTip(icon.tip);
+    icon.dock->Start();
+    return;
+  }
   icon.xembed = std::make_unique<QSystemTrayIcon>(icon.picture);
   // No context menu: the program pops its own on the right-button press.
   QObject::connect(
@@ -222,33 +255,13 @@ void TrayIcons::EnsureXEmbed(Key key, Icon& icon) {
       [this, key](QSystemTrayIcon::ActivationReason reason) { XEmbedActivated(key, reason); });
   if (!icon.tip.isEmpty()) icon.xembed->setToolTip(icon.tip);
   icon.xembed->show();
-  WatchXEmbed();
-}
-
-// Qt shows its docked icon's window while an XEmbed tray is there to hold it and
-// hides it while there is none: watching that window is watching the tray.
-void TrayIcons::WatchXEmbed() {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (qstrcmp(widget->metaObject()->className(), "QSystemTrayIconSys") != 0) continue;
-    if (std::find(xembedWidgets_.begin(), xembedWidgets_.end(), widget) != xembedWidgets_.end())
-      continue;
-    widget->installEventFilter(xembedFilter_.get());
-    xembedWidgets_.emplace_back(widget);
-  }
-  xembedWidgets_.erase(std::remove(xembedWidgets_.begin(), xembedWidgets_.end(), nullptr),
-                       xembedWidgets_.end());
-}
-
-bool TrayIcons::XEmbedDocked() const {
-  return std::any_of(xembedWidgets_.begin(), xembedWidgets_.end(),
-                     [](const QPointer<QWidget>& widget) { return widget && widget->isVisible(); });
 }
 
 // --- A desktop with no notification area ---
 
 void TrayIcons::UpdatePresence() {
   if (icons_.empty()) return;
-  if (watcher_.Present() || XEmbedDocked()) {
+  if (Present()) {
     grace_.stop();
     if (trayless_) LeaveTrayless();
   } else if (!trayless_ && !grace_.isActive()) {

@@ -3,15 +3,16 @@
 // and lParam = the mouse message.
 //
 // Where an icon goes: while a StatusNotifierWatcher with a host is on the session
-// bus, it is a StatusNotifierItem of our own with the menu exported beside it;
-// otherwise, on X, a QSystemTrayIcon that docks into an XEmbed tray. Either
-// follows the desktop as watchers and trays come and go. With neither for a few
-// seconds, the icons' windows are kept reachable (see EnterTrayless).
+// bus and takes the item, it is a StatusNotifierItem of our own with the menu
+// exported beside it; otherwise, on X, a QSystemTrayIcon that docks into an
+// XEmbed tray (or our own docked icon, where Qt's would go to the watcher: see
+// xembed_dock.h). Either follows the desktop as watchers and trays come and go.
+// With neither for 5 seconds, the icons' windows are kept reachable (see
+// EnterTrayless).
 #pragma once
 
 #include <QIcon>
 #include <QObject>
-#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <deque>
@@ -26,6 +27,8 @@
 #include "sni_watcher.h"
 #include "status_notifier_item.h"
 #include "window_mirror.h"
+#include "xembed_dock.h"
+#include "xembed_presence.h"
 
 namespace platform::qt {
 
@@ -55,7 +58,13 @@ class TrayIcons {
     QString tip;
     QIcon picture;
     std::unique_ptr<QSystemTrayIcon> xembed;
+    std::unique_ptr<XEmbedDock> dock;  // in place of Qt's, where Qt's cannot dock
     std::unique_ptr<StatusNotifierItem> item;
+    // What the watcher answered to the item's registration; a refused item is
+    // shown by no host.
+    enum class Registration { None, Pending, Accepted, Refused };
+    Registration registration = Registration::None;
+    unsigned registrationSerial = 0;  // answers to older registrations are dropped
     // A host's showing of the exported menu: the program's tracked menu stays
     // open meanwhile, and the host's click chooses in it.
     int menuModal = 0;
@@ -76,13 +85,14 @@ class TrayIcons {
   void Post(Key key, std::initializer_list<UINT> mouse);
   void XEmbedActivated(Key key, QSystemTrayIcon::ActivationReason reason);
 
-  bool StatusNotifierActive() const;
+  bool ItemMayShow(const Icon& icon) const;
+  bool ItemShown(const Icon& icon) const;
+  bool Present() const;
   void WatcherChanged();
   void Apply();
   void EnsureItem(Key key, Icon& icon);
+  void RegisterItem(Key key, Icon& icon);
   void EnsureXEmbed(Key key, Icon& icon);
-  void WatchXEmbed();
-  bool XEmbedDocked() const;
   void UpdatePresence();
   void EnterTrayless();
   void LeaveTrayless();
@@ -110,8 +120,11 @@ class TrayIcons {
   QTimer grace_;
   bool trayless_ = false;
   bool noticeShown_ = false;
-  std::unique_ptr<QObject> xembedFilter_;
-  std::vector<QPointer<QWidget>> xembedWidgets_;
+  XEmbedPresence xembed_;
+  // Qt chooses at its first tray icon, once, whether its icons dock or go to the
+  // watcher: to the watcher when one says a host is registered.
+  bool qtTrayChosen_ = false;
+  bool qtTrayToWatcher_ = false;
 };
 
 }  // namespace platform::qt

@@ -193,7 +193,7 @@ void WindowMirror::ShowForm(HWND hWnd, Entry& entry, int cmdShow) {
   if (cmdShow == SW_HIDE && keepReachable_ && keepReachable_(hWnd)) {
     entry.hiddenIconic = true;
     entry.minimisedAt = std::chrono::steady_clock::now();
-    form->showMinimized();
+    MinimiseForm(entry);
     return;
   }
   if (entry.hiddenIconic && cmdShow != SW_HIDE) {
@@ -210,12 +210,12 @@ void WindowMirror::ShowForm(HWND hWnd, Entry& entry, int cmdShow) {
   switch (cmdShow) {
     case SW_HIDE:
       entry.hiddenIconic = false;
-      form->hide();
+      HideForm(entry);
       return;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
       entry.iconic = true;
-      form->showMinimized();
+      MinimiseForm(entry);
       return;
     case SW_SHOWNA:
       form->setAttribute(Qt::WA_ShowWithoutActivating, true);
@@ -237,6 +237,20 @@ void WindowMirror::ShowForm(HWND hWnd, Entry& entry, int cmdShow) {
   }
   form->raise();
   form->activateWindow();
+}
+
+void WindowMirror::MinimiseForm(Entry& entry) {
+  entry.minimisedBefore = true;
+  entry.widget->showMinimized();
+}
+
+// A form that was minimised since its native window was made is shown again
+// from a fresh one: a restore by the window manager leaves the old one to be
+// mapped minimised (see FormWidget::Withdraw).
+void WindowMirror::HideForm(Entry& entry) {
+  if (!entry.minimisedBefore) return entry.widget->hide();
+  entry.minimisedBefore = false;
+  static_cast<FormWidget*>(entry.widget.data())->Withdraw();
 }
 
 void WindowMirror::FormGeometryChanged(HWND hWnd) {
@@ -293,7 +307,7 @@ void WindowMirror::StopKeepingReachable() {
   for (auto& [hWnd, entry] : windows_) {
     if (!entry.hiddenIconic || !entry.widget) continue;
     entry.hiddenIconic = false;
-    entry.widget->hide();
+    HideForm(entry);
     // Otherwise the next show would bring it back minimised.
     entry.widget->setWindowState(entry.widget->windowState() & ~Qt::WindowMinimized);
   }

@@ -63,6 +63,7 @@ class WindowMirror {
     bool iconic = false;        // as last known to the platform
     bool hiddenIconic = false;  // minimised in place of a hide
     std::chrono::steady_clock::time_point minimisedAt;
+    bool minimisedBefore = false;  // since its native window was made: see HideForm
     bool childrenMade = false;     // of a form: its children have widgets
     std::optional<LOGFONTA> font;  // as last set, for a widget made later
     bool focusPending = false;     // focused before its widget was made
@@ -73,6 +74,8 @@ class WindowMirror {
   void MakeChildren(HWND form);
   bool ChildrenMade(HWND parent);
   void ShowForm(HWND hWnd, Entry& entry, int cmdShow);
+  static void MinimiseForm(Entry& entry);
+  static void HideForm(Entry& entry);
   void FormGeometryChanged(HWND hWnd);
   void FormStateChanged(HWND hWnd);
   void FormActivated(HWND hWnd);

@@ -1,7 +1,9 @@
-# The tray icon for panels of 16, 22 and 24 pixels: the StatusNotifierItem
-# carries the drawings made for those sizes beside MAINICON's 32x32, pixel for
-# pixel; and where the icon is installed in the theme, the item names it, so a
-# host that loads icons by name at its size (xfce4-panel) draws the drawing too.
+# The tray icon for every size a panel asks for at 1x and 2x: the
+# StatusNotifierItem carries the drawings made for 16, 18, 22 and 24 pixels
+# beside MAINICON's 32x32, and each of them twice as large with every pixel a
+# 2x2 block (36, 44, 48, 64), pixel for pixel, whatever the program's own scale;
+# and where the icon is installed in the theme, the item names it, so a host
+# that loads icons by name at its size (xfce4-panel) draws the drawing too.
 source "$(dirname "$0")/../lib/harness.sh"
 source "$(dirname "$0")/lib/desktop.sh"
 
@@ -51,29 +53,46 @@ $PY -m dbusmock --template "$E2E_LIB/sni_watcher.py" >"$WORK/watcher.log" 2>&1 &
 PIDS+=($!)
 gdbus wait --session --timeout 10 org.kde.StatusNotifierWatcher || fail "the watcher did not start"
 
-# No theme holds the icon: the item carries the drawings.
+# The drawing $1 (MAINICON or MAINICON_<side>) in its text form, each pixel
+# repeated $2 times across and down.
+drawing_rows() {
+  tail -n +2 "$RESOURCES/$1.icon" | awk -v n="$2" '{
+    row = ""
+    for (i = 1; i <= length($0); i++) for (k = 0; k < n; k++) row = row substr($0, i, 1)
+    for (k = 0; k < n; k++) print row
+  }'
+}
+
+# Every size as drawn or doubled; read again until the item has them (a host
+# reads the properties when it is told of a change, too).
+drawings_offered() {
+  item_icons "$(registered_item)" >"$WORK/icons" 2>"$WORK/icons.err" || return 1
+  local entry
+  for entry in 16:MAINICON_16:1 18:MAINICON_18:1 22:MAINICON_22:1 24:MAINICON_24:1 32:MAINICON:1 \
+    36:MAINICON_18:2 44:MAINICON_22:2 48:MAINICON_24:2 64:MAINICON:2; do
+    IFS=: read -r side drawing factor <<<"$entry"
+    image_rows "$WORK/icons" "$side" | cmp -s - <(drawing_rows "$drawing" "$factor") || return 1
+  done
+}
+
+# No theme holds the icon: the item carries the drawings, at one device pixel a
+# pixel and at two.
 mkdir -p "$WORK/no-theme"
 export XDG_DATA_DIRS=$WORK/no-theme XDG_DATA_HOME=$WORK/no-theme
 dir=$(install_copy)
-start_tovik "$dir"
-wait_for $REACT item_registered || fail "no item registered"
-# Every size as drawn; read again until the item has them (a host reads the
-# properties when it is told of a change, too).
-drawings_offered() {
-  item_icons "$(registered_item)" >"$WORK/icons" 2>"$WORK/icons.err" || return 1
-  local side
-  for side in 16 22 24; do
-    image_rows "$WORK/icons" $side | cmp -s - <(tail -n +2 "$RESOURCES/MAINICON_$side.icon") || return 1
-  done
-  image_rows "$WORK/icons" 32 | cmp -s - <(tail -n +2 "$RESOURCES/MAINICON.icon")
-}
-wait_for $REACT drawings_offered ||
-  fail "the item's images are not the drawings: $(cat "$WORK/icons" "$WORK/icons.err")"
-grep -qx "name:" "$WORK/icons" || fail "an icon name without a theme: $(grep name: "$WORK/icons")"
-pass "the item carries the drawings for 16, 22 and 24 pixels and MAINICON for 32"
-kill -TERM "$TOVIK_PID"
-wait_exit $REACT "$TOVIK_PID"
-[ "$STOP_CODE" -eq 0 ] || fail "exit code $STOP_CODE after SIGTERM: $(cat "$dir/stderr.log")"
+for scale in 1 2; do
+  gdbus call --session -d org.kde.StatusNotifierWatcher -o /StatusNotifierWatcher \
+    -m org.freedesktop.DBus.Mock.ClearCalls >/dev/null
+  start_tovik_at "$dir" 10:00:00 env DISPLAY="$DISPLAY" QT_SCALE_FACTOR=$scale
+  wait_for $REACT item_registered || fail "no item registered"
+  wait_for $REACT drawings_offered ||
+    fail "at scale $scale the item's images are not the drawings: $(cat "$WORK/icons" "$WORK/icons.err")"
+  grep -qx "name:" "$WORK/icons" || fail "an icon name without a theme: $(grep name: "$WORK/icons")"
+  pass "at scale $scale the item carries the drawings for 16, 18, 22, 24 and 32 pixels, and each doubled"
+  kill -TERM "$TOVIK_PID"
+  wait_exit $REACT "$TOVIK_PID"
+  [ "$STOP_CODE" -eq 0 ] || fail "exit code $STOP_CODE after SIGTERM: $(cat "$dir/stderr.log")"
+done
 
 # The icon installed in a theme, as the package and ~/.local install it: named.
 theme=$WORK/share/icons/hicolor

@@ -170,14 +170,29 @@ if command -v desktop-file-validate >/dev/null; then
   [ -z "$out" ] || fail "desktop-file-validate: $out"
 fi
 
-# Drawn for 16, 22 and 24 pixels; MAINICON's drawing at 32 and scaled up by whole factors.
-for size in 16 22 24 32 64 128; do
-  png=$root/usr/share/icons/hicolor/${size}x${size}/apps/tovik.png
-  [ -f "$png" ] || fail "no ${size}x${size} icon"
-  [ "$(identify -format %wx%h "$png")" = "${size}x${size}" ] || fail "${size}x${size} icon size"
-  if [ "$size" -lt 32 ]; then drawing=MAINICON_$size side=$size; else drawing=MAINICON side=32; fi
-  icon_as_text "$png" $side | cmp -s - <(tail -n +2 "$RESOURCES/$drawing.icon") ||
-    fail "the ${size}x${size} icon is not the drawing $drawing"
+# Every size a panel asks for at 1x and 2x, each a drawing at its own size or
+# scaled by a whole factor (nearest neighbour): compared pixel for pixel with
+# the drawing, sampled back down to its size, after checking that every block of
+# the scaled picture is one colour.
+for entry in 16x16:MAINICON_16 18x18:MAINICON_18 22x22:MAINICON_22 24x24:MAINICON_24 \
+  32x32:MAINICON 36x36:MAINICON_18 44x44:MAINICON_22 48x48:MAINICON_24 64x64:MAINICON \
+  128x128:MAINICON 16x16@2:MAINICON 22x22@2:MAINICON_22 24x24@2:MAINICON_24 32x32@2:MAINICON; do
+  folder=${entry%%:*} drawing=${entry#*:}
+  side=${drawing#MAINICON}
+  side=${side#_}
+  side=${side:-32}
+  size=${folder%%x*}
+  [ "$folder" = "${folder%@2}" ] || size=$((size * 2))
+  png=$root/usr/share/icons/hicolor/$folder/apps/tovik.png
+  [ -f "$png" ] || fail "no $folder icon"
+  [ "$(identify -format %wx%h "$png")" = "${size}x${size}" ] || fail "$folder icon size"
+  factor=$((size / side))
+  [ "$(convert "$png" -sample "${side}x$side" -sample "${size}x$size" - | compare -metric AE - "$png" null: 2>&1)" = 0 ] ||
+    fail "the $folder icon is not $drawing scaled $factor times, pixel for pixel"
+  icon_as_text "$png" "$side" | cmp -s - <(tail -n +2 "$RESOURCES/$drawing.icon") ||
+    fail "the $folder icon is not the drawing $drawing"
+  grep -qx "\[$folder/apps\]" "$root/usr/share/tovik/icons/hicolor/index.theme" ||
+    fail "the icon's index of sizes lacks $folder"
 done
 
 # AppStream: the component names its desktop entry, the window's screenshot, a

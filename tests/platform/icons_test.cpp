@@ -134,7 +134,7 @@ TEST_F(Icons, TheProgramsIconHasItsPanelDrawings) {
     EXPECT_EQ(small.width, small.height);
     sides.push_back(small.width);
   }
-  EXPECT_EQ(sides, (std::vector<int>{16, 22, 24}));
+  EXPECT_EQ(sides, (std::vector<int>{16, 18, 22, 24}));
 }
 
 TEST_F(Icons, CreateIconFollowsTheWindowsMaskRules) {
