@@ -13,6 +13,24 @@ const char kSection[] = "Defaults";
 const char kKey[] = "Time";
 const char kDefaultTime[] = "6:00:00 AM";
 constexpr long long kWindowMs = 60'000;
+
+// The journal's MESSAGE_IDs of the window's first request and of a refusal, for
+// an administrator's `journalctl MESSAGE_ID=...`.
+constexpr TEventId kRestartRequestedId = {0xb6, 0x1a, 0xde, 0x55, 0x0f, 0xcc, 0x40, 0xf4,
+                                          0x99, 0xa7, 0x92, 0xa2, 0x23, 0x20, 0x38, 0x7d};
+constexpr TEventId kRestartRefusedId = {0xb8, 0xfd, 0xb6, 0x8e, 0x87, 0xe2, 0x49, 0x97,
+                                        0xab, 0x84, 0x9e, 0xac, 0x01, 0xb8, 0x6f, 0x39};
+
+// The system refused the restart or the request failed: a warning, as the
+// program itself works and asks again on the next tick.
+class ERestartFailed : public EOSError {
+ public:
+  [[gnu::always_inline]] explicit ERestartFailed(std::string message)
+      : EOSError(std::move(message)) {}
+  const char* ClassName() const override { return "ERestartFailed"; }
+  WORD EventType() const override { return EVENTLOG_WARNING_TYPE; }
+  const TEventId* EventId() const override { return &kRestartRefusedId; }
+};
 }  // namespace
 
 [[gnu::hot]] std::string SettingsPath() {
@@ -73,12 +91,28 @@ void TForm1::Button1Click(TObject*) { Hide(); }
     return;
   }
   lastTimeError_.clear();
-  if (InRebootWindow(T, nowMs, GetTickCount64())) {
-    // Windows refuses the restart of a process without the shutdown privilege
-    // enabled; its result, like the request's, changes nothing here.
-    EnableShutdownPrivilege();
-    ExitWindowsEx(EWX_REBOOT, 0);
+  if (!InRebootWindow(T, nowMs, GetTickCount64())) {
+    window_.reset();
+    return;
   }
+  // Every tick of the window asks (an inhibitor may go within the minute); its
+  // first request is logged, and its first refusal reported.
+  const bool firstRequest = !window_ || window_->moment != T;
+  if (firstRequest) {
+    window_ = Window{T, false};
+    Application->LogEvent(EVENTLOG_INFORMATION_TYPE,
+                          Format("Restart requested for the reboot time %s.", text.c_str()),
+                          &kRestartRequestedId);
+  }
+  // Windows refuses the restart of a process without the shutdown privilege
+  // enabled; a failure to enable it shows in the request's own result.
+  EnableShutdownPrivilege();
+  if (ExitWindowsEx(EWX_REBOOT, 0)) return;
+  const DWORD error = GetLastError();
+  if (window_->refusalReported) return;
+  window_->refusalReported = true;
+  throw ERestartFailed(
+      Format("Unable to restart the computer: %s", SysErrorMessage(error).c_str()));
 }
 
 // Each tick fails the same way while the fault lasts: the first failure of a run

@@ -1,6 +1,7 @@
 // The main window, its handlers, the settings operations and the reboot check.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "ExtCtrls.h"
@@ -55,6 +56,14 @@ class TForm1 : public TForm {
   // The message of the last report of the check (a time or a file that cannot
   // be read), so that a run of equal failures opens one box, not one a second.
   std::string lastTimeError_;
+
+  // The reboot window the last tick was in: its moment, and whether a refused
+  // or failed request was reported in it (once per window).
+  struct Window {
+    TDateTimeMs moment;
+    bool refusalReported;
+  };
+  std::optional<Window> window_;
 };
 
 extern TForm1* Form1;

@@ -11,6 +11,13 @@ namespace {
 
 const char kAppWindowClass[] = "TApplication";
 
+// The journal's MESSAGE_ID of the line that says why the program closed for an
+// installer.
+constexpr TEventId kClosedForInstallerId = {0xbf, 0x35, 0x66, 0x21, 0x2f, 0x96, 0x4b, 0x83,
+                                            0xbe, 0x41, 0xa9, 0x03, 0xde, 0xda, 0x77, 0x48};
+
+std::string ModuleFileName();
+
 LRESULT CALLBACK AppWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   TApplication* app = Application;
   try {
@@ -18,7 +25,16 @@ LRESULT CALLBACK AppWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       case WM_QUERYENDSESSION:
         return 1;  // the program never objects
       case WM_ENDSESSION:
-        if (wParam && app) app->EndSession();
+        if (wParam && app) {
+          // An installer removes the program's file: without a word, the
+          // program would seem to have crashed.
+          if (lParam & ENDSESSION_CLOSEAPP) {
+            app->LogEvent(EVENTLOG_INFORMATION_TYPE,
+                          ModuleFileName() + " has been removed: the program ends.",
+                          &kClosedForInstallerId);
+          }
+          app->EndSession();
+        }
         return 0;
       case WM_CLOSE:
         if (app && app->MainForm()) app->MainForm()->Close();
@@ -40,6 +56,18 @@ std::string ModuleFileName() {
   char path[MAX_PATH + 1] = {};
   GetModuleFileNameA(0, path, sizeof path);
   return path;
+}
+
+// Whether a person can see the program's windows: not in a service, nor here
+// without a display, where the event log is what is read.
+bool Interactive() {
+  USEROBJECTFLAGS flags{};
+  DWORD needed = 0;
+  if (!GetUserObjectInformationA(GetProcessWindowStation(), UOI_FLAGS, &flags, sizeof flags,
+                                 &needed)) {
+    return true;
+  }
+  return (flags.dwFlags & WSF_VISIBLE) != 0;
 }
 
 std::string BaseName(const std::string& path) {
@@ -112,14 +140,26 @@ void TApplication::Terminate() { PostQuitMessage(0); }
 
 void TApplication::HandleException(const std::exception& error) {
   if (auto* e = dynamic_cast<const Exception*>(&error))
-    ShowException(e->Message());
+    ShowException(e->Message(), e->EventType(), e->EventId());
   else if (dynamic_cast<const std::bad_alloc*>(&error))
     ShowException("Out of memory");
   else
     ShowException(error.what());
 }
 
-void TApplication::ShowException(const std::string& message) {
+void TApplication::LogEvent(WORD eventType, const std::string& text, const TEventId* eventId) {
+  HANDLE source = RegisterEventSourceA(nullptr, title_.c_str());
+  if (!source) return;
+  LPCSTR strings[] = {text.c_str()};
+  ReportEventA(source, eventType, 0, 0, nullptr, 1, eventId ? 16 : 0, strings,
+               eventId ? const_cast<unsigned char*>(eventId->data()) : nullptr);
+  DeregisterEventSource(source);
+}
+
+void TApplication::ShowException(const std::string& message, WORD eventType,
+                                 const TEventId* eventId) {
+  LogEvent(eventType, WithFullStop(message), eventId);
+  if (!Interactive()) return;
   // The open box's loop keeps dispatching ticks: a handler that fails on every
   // tick with a new message would open each box inside the one before.
   if (showingError_) {

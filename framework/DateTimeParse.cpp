@@ -94,6 +94,13 @@ class Scanner {
   std::size_t pos_ = 0;
 };
 
+// The locale's time separator, or ":" in any locale: the program's default and
+// every time "Set" stores are joined by ":", and so are files written under
+// another locale.
+bool TimeSeparator(Scanner& scanner) {
+  return scanner.Char(scanner.Settings().TimeSeparator) || scanner.Char(':');
+}
+
 // A time of day: optional designator, hour, optional minutes and seconds after
 // the time separator, optional milliseconds after the decimal separator,
 // optional designator (when none came first). Leaves what follows unread.
@@ -105,9 +112,9 @@ class Scanner {
   int seconds = 0;
   int ms = 0;
   if (!scanner.Number(hour)) return std::nullopt;
-  if (scanner.Char(settings.TimeSeparator)) {
+  if (TimeSeparator(scanner)) {
     if (!scanner.Number(minutes)) return std::nullopt;
-    if (scanner.Char(settings.TimeSeparator) && !scanner.Number(seconds)) return std::nullopt;
+    if (TimeSeparator(scanner) && !scanner.Number(seconds)) return std::nullopt;
   }
   if (scanner.Char(settings.DecimalSeparator) && !scanner.Number(ms)) return std::nullopt;
   if (half == Half::kNone) half = scanner.Designator();

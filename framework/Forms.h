@@ -136,8 +136,13 @@ class TApplication : public TComponent {
   // last character sorts after '.', stop icon, OK. At most one is open: a
   // report while one is open waits, and when that box is closed the last
   // report that came meanwhile is shown (the ones before it are dropped).
+  // Each report is also written to the event log (the error's EventType and
+  // EventId); where nobody sees windows (a service), only there.
   void HandleException(const std::exception& error);
-  void ShowException(const std::string& message);
+  void ShowException(const std::string& message, WORD eventType = EVENTLOG_ERROR_TYPE,
+                     const TEventId* eventId = nullptr);
+  // One record in the event log under the application's title.
+  void LogEvent(WORD eventType, const std::string& text, const TEventId* eventId = nullptr);
   // The form shown or hidden: the taskbar button follows the visible forms.
   void FormVisibilityChanged();
   void EndSession() { terminated_ = true; }

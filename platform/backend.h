@@ -81,6 +81,8 @@ class Backend {
  public:
   virtual ~Backend() = default;
   virtual const char* Name() const = 0;
+  // Whether a person sees what it shows (a desktop, or a test standing in for one).
+  virtual bool ShowsWindows() const { return true; }
   virtual void Attach(BackendHost* host) = 0;
 
   // Blocks until input was handed to the host, wakeFd is readable, or the

@@ -6,9 +6,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace platform {
 
@@ -20,6 +23,12 @@ namespace {
 constexpr std::uint64_t kTimeoutUsec = 10'000'000;
 
 std::atomic<bool> outstanding{false};
+
+// The failure of the last request run beside the loop, until taken, and when
+// it came: one older than a request may take belongs to an earlier window.
+std::mutex failureLock;
+std::optional<RebootFailure> failure;
+std::uint64_t failedAt = 0;
 
 struct CloseBus {
   // Closing without a flush: a peer that does not read must not block us.
@@ -38,21 +47,42 @@ std::uint64_t MonotonicUsec() {
 
 struct Outcome {
   bool done = false;
-  bool accepted = false;
+  std::optional<RebootFailure> failure;
 };
+
+// A refusal by policy is access denied; one that took too long a timeout;
+// anything else a failure. The words are always the system's own.
+RebootFailure FromErrno(int error) {
+  return {error == ETIMEDOUT                  ? ERROR_TIMEOUT
+          : error == EACCES || error == EPERM ? ERROR_ACCESS_DENIED
+                                              : ERROR_GEN_FAILURE,
+          std::strerror(error)};
+}
 
 int OnReply(sd_bus_message* reply, void* userdata, sd_bus_error* /*error*/) {
   auto* outcome = static_cast<Outcome*>(userdata);
   outcome->done = true;
-  outcome->accepted = !sd_bus_message_is_method_error(reply, nullptr);
+  if (const sd_bus_error* error = sd_bus_message_get_error(reply)) {
+    RebootFailure failure = FromErrno(sd_bus_error_get_errno(error));
+    if (sd_bus_error_has_names(error, SD_BUS_ERROR_ACCESS_DENIED,
+                               SD_BUS_ERROR_INTERACTIVE_AUTHORIZATION_REQUIRED)) {
+      failure.code = ERROR_ACCESS_DENIED;
+    }
+    if (error->message && *error->message) {
+      failure.text = error->message;
+    } else if (error->name) {
+      failure.text = error->name;
+    }
+    outcome->failure = std::move(failure);
+  }
   return 0;
 }
 
 }  // namespace
 
-bool LogindReboot() {
+std::optional<RebootFailure> LogindReboot() {
   sd_bus* rawBus = nullptr;
-  if (sd_bus_open_system(&rawBus) < 0) return false;
+  if (int r = sd_bus_open_system(&rawBus); r < 0) return FromErrno(-r);
   std::unique_ptr<sd_bus, CloseBus> bus(rawBus);
   sd_bus_set_method_call_timeout(bus.get(), kTimeoutUsec);
 
@@ -60,24 +90,32 @@ bool LogindReboot() {
   // the call is made asynchronously and driven here against one deadline.
   Outcome outcome;
   sd_bus_slot* rawSlot = nullptr;
-  if (sd_bus_call_method_async(bus.get(), &rawSlot, "org.freedesktop.login1",
-                               "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
-                               "Reboot", OnReply, &outcome, "b", 0) < 0) {
-    return false;
+  if (int r = sd_bus_call_method_async(bus.get(), &rawSlot, "org.freedesktop.login1",
+                                       "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                                       "Reboot", OnReply, &outcome, "b", 0);
+      r < 0) {
+    return FromErrno(-r);
   }
   std::unique_ptr<sd_bus_slot, UnrefSlot> slot(rawSlot);
 
   const std::uint64_t deadline = MonotonicUsec() + kTimeoutUsec;
   while (!outcome.done) {
     int processed = sd_bus_process(bus.get(), nullptr);
-    if (processed < 0) return false;
+    if (processed < 0) return FromErrno(-processed);
     if (processed > 0) continue;
     std::uint64_t now = MonotonicUsec();
-    if (now >= deadline) return false;
+    if (now >= deadline) return FromErrno(ETIMEDOUT);
     int waited = sd_bus_wait(bus.get(), deadline - now);
-    if (waited < 0 && waited != -EINTR) return false;
+    if (waited < 0 && waited != -EINTR) return FromErrno(-waited);
   }
-  return outcome.accepted;
+  return outcome.failure;
+}
+
+std::optional<RebootFailure> TakeRebootFailure() {
+  std::lock_guard<std::mutex> hold(failureLock);
+  std::optional<RebootFailure> taken = std::exchange(failure, std::nullopt);
+  if (taken && MonotonicUsec() - failedAt > kTimeoutUsec) return std::nullopt;
+  return taken;
 }
 
 bool StartLogindReboot() {
@@ -87,7 +125,12 @@ bool StartLogindReboot() {
     // Detached: it holds nothing of the program's, and an ending program need
     // not wait for an answer that may never come.
     std::thread([] {
-      LogindReboot();
+      std::optional<RebootFailure> result = LogindReboot();
+      {
+        std::lock_guard<std::mutex> hold(failureLock);
+        failure = std::move(result);
+        failedAt = MonotonicUsec();
+      }
       outstanding.store(false);
     }).detach();
   } catch (const std::system_error&) {

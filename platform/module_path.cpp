@@ -1,5 +1,8 @@
 // The running module: its path (/proc/self/exe at start, or the test's) and its
 // handle.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -7,6 +10,8 @@
 #include "handles.h"
 #include "link_target.h"
 #include "module_path.h"
+#include "path_watch.h"
+#include "session_end.h"
 #include "test_hooks.h"
 
 namespace platform {
@@ -29,6 +34,30 @@ const std::string& StartPath() {
 }  // namespace
 
 void CaptureModulePath() { StartPath(); }
+
+[[gnu::hot]] bool ModuleFileRemoved() {
+  const std::string& path = StartPath();
+  if (path.empty()) return false;
+  // A watch on the way makes the usual answer one look at an empty list; only
+  // after a change (or where nothing can be watched) is the path looked at.
+  static PathWatch watch;
+  static bool watched = false;
+  static bool removed = false;
+  if (watched && !watch.Changed()) return removed;
+  watched = watch.Watch(path);
+  struct stat st {};
+  // There, or renamed over (an upgrade): not removed.
+  removed = stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+  return removed;
+}
+
+[[gnu::hot]] bool CloseIfModuleRemoved() {
+  static bool asked = false;
+  if (!ModuleFileRemoved()) return false;
+  if (!asked) RequestSessionEnd(ENDSESSION_CLOSEAPP);
+  asked = true;
+  return true;
+}
 
 void SetModulePath(std::optional<std::string> path) { PathOverride() = std::move(path); }
 

@@ -15,7 +15,8 @@ namespace platform {
 namespace {
 static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a signal handler");
 std::atomic<bool> pending{false};
-bool ended = false;  // WM_ENDSESSION said so; the loop's thread only
+std::atomic<LPARAM> pendingReason{0};  // WM_QUERYENDSESSION's and WM_ENDSESSION's lParam
+bool ended = false;                    // WM_ENDSESSION said so; the loop's thread only
 
 // Self-pipe: the handler writes a byte so that a blocked Wait returns.
 int readFd = -1;
@@ -78,7 +79,8 @@ void InstallSessionSignals() {
   installed = true;
 }
 
-void RequestSessionEnd() {
+void RequestSessionEnd(LPARAM reason) {
+  pendingReason.store(reason);
   pending.store(true);
   if (writeFd >= 0) {
     const char byte = 1;
@@ -92,21 +94,24 @@ bool SessionEnded() { return ended; }
 
 [[gnu::hot]] bool RunPendingSessionEnd() {
   if (!pending.exchange(false)) return false;
+  const LPARAM reason = pendingReason.exchange(0);
   Drain();
   const std::vector<HWND> windows = TopLevelWindows();
   BOOL allAgreed = TRUE;
   for (HWND hWnd : windows) {
-    if (IsWindow(hWnd) && SendMessageA(hWnd, WM_QUERYENDSESSION, 0, 0) == FALSE) allAgreed = FALSE;
+    if (IsWindow(hWnd) && SendMessageA(hWnd, WM_QUERYENDSESSION, 0, reason) == FALSE)
+      allAgreed = FALSE;
   }
   if (allAgreed) ended = true;
   for (HWND hWnd : windows) {
-    if (IsWindow(hWnd)) SendMessageA(hWnd, WM_ENDSESSION, static_cast<WPARAM>(allAgreed), 0);
+    if (IsWindow(hWnd)) SendMessageA(hWnd, WM_ENDSESSION, static_cast<WPARAM>(allAgreed), reason);
   }
   return true;
 }
 
 void ResetSessionEnd() {
   pending.store(false);
+  pendingReason.store(0);
   ended = false;
   Drain();
 }

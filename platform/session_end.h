@@ -3,6 +3,8 @@
 // from the message loop. Internal to platform/.
 #pragma once
 
+#include "windows.h"
+
 namespace platform {
 
 // The descriptor the backend's Wait watches: readable once a signal came; -1
@@ -11,8 +13,9 @@ int WakeFd();
 
 void InstallSessionSignals();
 
-// Called on the loop's thread (the backend's session manager request).
-void RequestSessionEnd();
+// Called on the loop's thread (the backend's session manager request); reason
+// is the lParam both messages carry (ENDSESSION_CLOSEAPP: an installer's).
+void RequestSessionEnd(LPARAM reason = 0);
 bool SessionEndPending();
 // When a session end is pending: asks every top-level window, in creation order,
 // with WM_QUERYENDSESSION, then tells each with WM_ENDSESSION whether all agreed.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <vector>
 
+#include "module_path.h"
 #include "services.h"
 #include "test_hooks.h"
 
@@ -50,6 +51,9 @@ bool Passes(const Timer& timer, const MessageFilter& filter) {
     if (timer.due <= now && Passes(timer, filter) && (!due || timer.due < due->due)) due = &timer;
   }
   if (!due) return false;
+  // A program whose file was removed (its package uninstalled) gets no further
+  // tick: it would read the settings as they are left, the default's time.
+  const bool closing = remove && CloseIfModuleRemoved();
   *msg = MakeMessage(due->hWnd, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->proc));
   // The beat is kept when the timer is taken within an interval of its deadline,
   // so that a wake a little late does not move every later tick (and a waiting
@@ -59,7 +63,7 @@ bool Passes(const Timer& timer, const MessageFilter& filter) {
     due->due += due->interval;
     if (due->due <= now) due->due = now + due->interval;
   }
-  return true;
+  return !closing;
 }
 
 [[gnu::hot]] std::optional<MonoTime> NextTimerDeadline(const MessageFilter& filter) {

@@ -14,6 +14,7 @@ namespace platform {
 class HeadlessBackend final : public Backend {
  public:
   const char* Name() const override { return "headless"; }
+  bool ShowsWindows() const override { return false; }
   void Attach(BackendHost* host) override { host_ = host; }
   void Wait(std::optional<MonoClock::duration> timeout, int wakeFd) override;
 

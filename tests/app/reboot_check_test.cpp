@@ -67,6 +67,41 @@ TEST_F(RebootCheckTest, TicksRequestTheRestartThroughTheMinuteOnly) {
   EXPECT_EQ(restarts.size(), after);
 }
 
+// A refusal is reported once a window, in the system's words, while every tick
+// of the window asks again (an inhibitor may go within the minute); the next
+// window reports again. A time set in the middle of a window opens a new one.
+TEST_F(RebootCheckTest, ARefusedRestartIsReportedOnceAWindowAndAskedForEveryTick) {
+  platform::SetRestartRequest([this](UINT flags, DWORD) {
+    restarts.push_back(flags);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  });
+  clock->SetLocalTimeOfDay(5, 59, 58);
+  StartProgram();
+  RunFor(std::chrono::seconds(70));
+  EXPECT_GE(restarts.size(), 60u);
+  ASSERT_EQ(backend->boxes.size(), 1u);
+  EXPECT_EQ(backend->boxes[0].text, "Unable to restart the computer: Access is denied.");
+  EXPECT_EQ(backend->boxes[0].caption, "Tovik");
+
+  clock->SetLocalTimeOfDay(5, 59, 58);  // the next day
+  RunFor(std::chrono::seconds(5));
+  EXPECT_EQ(backend->boxes.size(), 2u);
+
+  StoreTime("6:00:10 AM");
+  RunFor(std::chrono::seconds(10));
+  EXPECT_EQ(backend->boxes.size(), 3u);
+}
+
+// Accepted requests report nothing.
+TEST_F(RebootCheckTest, AnAcceptedRestartShowsNoBox) {
+  clock->SetLocalTimeOfDay(6, 0, 0);
+  StartProgram();
+  RunFor(std::chrono::seconds(10));
+  EXPECT_GE(restarts.size(), 9u);
+  EXPECT_TRUE(backend->boxes.empty());
+}
+
 TEST_F(RebootCheckTest, AnEditOfTheFileTakesEffectAtTheNextTick) {
   clock->SetLocalTimeOfDay(9, 15, 0);
   StartProgram();
@@ -107,15 +142,16 @@ TEST_F(RebootCheckTest, TheErrorIsReportedAgainAfterAGoodTickOrADifferentText) {
   EXPECT_EQ(backend->boxes[2].text, "'7:60:00 AM' is not a valid date and time.");
 }
 
-TEST_F(RebootCheckTest, AnotherTimeSeparatorMakesTheDefaultUnreadable) {
+// The default and every time "Set" stores are joined by ":", which the check
+// reads whatever the locale's own separator.
+TEST_F(RebootCheckTest, AnotherTimeSeparatorStillReadsTheDefault) {
   clock->SetLocalTimeOfDay(6, 0, 0);
   StartProgram();
   FormatSettings.TimeSeparator = '.';
   RunFor(std::chrono::seconds(5));
   GetFormatSettings();
-  EXPECT_TRUE(restarts.empty());
-  ASSERT_EQ(backend->boxes.size(), 1u);
-  EXPECT_EQ(backend->boxes[0].text, "'6:00:00 AM' is not a valid date and time.");
+  EXPECT_GE(restarts.size(), 4u);
+  EXPECT_TRUE(backend->boxes.empty());
 }
 
 TEST_F(RebootCheckTest, NoRestartRightAfterARebootInsideTheWindow) {

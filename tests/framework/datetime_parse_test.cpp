@@ -105,7 +105,6 @@ TEST(StrToDateTimeMs, FollowsTheLocaleSeparatorsAndDesignators) {
   const TFormatSettings settings{'.', ',', '/', "vorm.", "nachm.", "m/d/yy"};
   ExpectCases(
       {
-          {"6:00:00 AM", std::nullopt},
           {"6.00.00 AM", 6 * kHour},
           {"6.00.00 PM", 18 * kHour},
           {"6.00.00 vorm.", 6 * kHour},
@@ -116,6 +115,29 @@ TEST(StrToDateTimeMs, FollowsTheLocaleSeparatorsAndDesignators) {
           {"6.00.00.250", std::nullopt},
       },
       settings);
+}
+
+// ":" is read beside the locale's separator: the program's own default and every
+// time it stores are joined by it, whatever the locale.
+TEST(StrToDateTimeMs, ReadsTheColonBesideAnotherTimeSeparator) {
+  const TFormatSettings finnish{'.', ',', '.', "", "", "d.M.yyyy"};
+  ExpectCases(
+      {
+          {"6:00:00 AM", 6 * kHour},
+          {"18:30:15", 18 * kHour + 30 * kMinute + 15 * kSecond},
+          {"6.00:00 PM", 18 * kHour},
+          {"6:00:00,250", 6 * kHour + 250},
+          {"2.1.2003 6:00:00", kJan2nd2003 * kDay + 6 * kHour},
+          {"6:", std::nullopt},
+          {"6:00:", std::nullopt},
+          {"6::00", std::nullopt},
+          {"6:60:00 AM", std::nullopt},
+      },
+      finnish);
+  // A separator that is no time separator is still refused.
+  const TFormatSettings hyphen{'-', '.', '/', "AM", "PM", "m/d/yy"};
+  ExpectCases({{"6-00-00 AM", 6 * kHour}, {"6:00-00 AM", 6 * kHour}, {"6.00.00 AM", std::nullopt}},
+              hyphen);
 }
 
 TEST(StrToDateTimeMs, NeverMatchesAnEmptyLocaleDesignator) {

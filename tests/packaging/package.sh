@@ -355,12 +355,18 @@ wait_for 10 grep -q "$marker" "$WORK/marker.err" ||
   fail "the time in /etc/tovik/tovik.INI was not read: $(cat "$WORK/marker.err")"
 stop_headless "$WORK/marker"
 
-# apt-get remove ends no running copy: it goes on and still ends in order.
+# apt-get remove ends a running copy at its next tick, in order and with a word,
+# before it could read the default time from the settings link that went.
 start_headless "$WORK/running" tovik
 sleep 1
 quiet apt_get remove -y tovik
-kill -0 "$TOVIK_PID" 2>/dev/null || fail "apt-get remove ended a running copy"
-stop_headless "$WORK/running"
+code=0
+wait_for 5 sh -c "! kill -0 $TOVIK_PID 2>/dev/null" || fail "apt-get remove left a copy running"
+wait "$TOVIK_PID" || code=$?
+TOVIK_PID=
+[ $code -eq 0 ] || fail "exit code $code after apt-get remove: $(cat "$WORK/running.err")"
+[ "$(cat "$WORK/running.err")" = "Tovik: /usr/lib/tovik/tovik.bin has been removed: the program ends." ] ||
+  fail "after apt-get remove: $(cat "$WORK/running.err")"
 quiet apt_get install -y --no-install-recommends "$WORK/apt.deb"
 
 # The README's group recipe, when the machine has no group tovik of its own: it

@@ -86,7 +86,7 @@ std::optional<std::string> Output(const std::vector<std::string>& argv) {
 // stopping it; nullopt when it had not returned after a generous bound.
 std::optional<bool> BoundedReboot() {
   pid_t child = fork();
-  if (child == 0) _exit(platform::LogindReboot() ? 0 : 1);
+  if (child == 0) _exit(platform::LogindReboot() ? 1 : 0);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   int status = 0;
   while (waitpid(child, &status, WNOHANG) == 0) {

@@ -1,6 +1,8 @@
 // Kernel functions of the stand-in: module, profile (INI) files, time, resources.
 #pragma once
 
+#include <cstdarg>
+
 #include "win/windef.h"
 
 struct SYSTEMTIME {
@@ -25,10 +27,12 @@ constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
 constexpr DWORD ERROR_ACCESS_DENIED = 5;
 constexpr DWORD ERROR_INVALID_HANDLE = 6;
 constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr DWORD ERROR_GEN_FAILURE = 31;
 constexpr DWORD ERROR_NOT_SUPPORTED = 50;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
+constexpr DWORD ERROR_MR_MID_NOT_FOUND = 317;
 constexpr DWORD ERROR_NOT_ALL_ASSIGNED = 1300;
 constexpr DWORD ERROR_NO_SUCH_PRIVILEGE = 1313;
 constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
@@ -43,6 +47,7 @@ constexpr DWORD ERROR_INVALID_INDEX = 1413;
 constexpr DWORD ERROR_NO_SYSTEM_RESOURCES = 1450;
 constexpr DWORD ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
 constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
+constexpr DWORD ERROR_TIMEOUT = 1460;
 constexpr DWORD ERROR_NOT_ENOUGH_QUOTA = 1816;
 
 // The running executable: /proc/self/exe, cut to the buffer as on Windows.
@@ -98,6 +103,31 @@ BOOL CloseHandle(HANDLE object);
 
 DWORD GetLastError();
 void SetLastError(DWORD error);
+
+// The system's text for an error code, with "\r\n" after it as on Windows. Only
+// FORMAT_MESSAGE_FROM_SYSTEM into the caller's buffer: where the platform got a
+// failure from a peer (logind), the text is the peer's own, for the code it was
+// reported under on this thread.
+constexpr DWORD FORMAT_MESSAGE_IGNORE_INSERTS = 0x00000200;
+constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x00001000;
+DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer,
+                     DWORD size, va_list* arguments);
+
+// The event log. A record goes to the journal when standard error is the
+// journal (a service, or a session whose output systemd keeps): the type gives
+// its priority (error: err, warning: warning, information and success:
+// notice, as what a program logs there is significant by nature), raw data of
+// exactly 16 bytes its MESSAGE_ID. Otherwise it is one line on standard error,
+// "<source>: <strings>".
+using PSID = void*;
+constexpr WORD EVENTLOG_SUCCESS = 0x0000;
+constexpr WORD EVENTLOG_ERROR_TYPE = 0x0001;
+constexpr WORD EVENTLOG_WARNING_TYPE = 0x0002;
+constexpr WORD EVENTLOG_INFORMATION_TYPE = 0x0004;
+HANDLE RegisterEventSourceA(LPCSTR uncServerName, LPCSTR sourceName);
+BOOL DeregisterEventSource(HANDLE eventLog);
+BOOL ReportEventA(HANDLE eventLog, WORD type, WORD category, DWORD eventId, PSID userSid,
+                  WORD numStrings, DWORD dataSize, LPCSTR* strings, LPVOID rawData);
 
 // Resources embedded into the executable at build time.
 #define RT_ICON MAKEINTRESOURCEA(3)

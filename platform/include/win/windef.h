@@ -27,6 +27,7 @@ using LPSTR = char*;
 using LPCSTR = const char*;
 using LPVOID = void*;
 using LPCVOID = const void*;
+using LPDWORD = DWORD*;
 
 // Pointer-sized, as on Windows in either width.
 using INT_PTR = std::intptr_t;
@@ -94,6 +95,7 @@ struct FontKind : GdiKind {};
 struct BrushKind : GdiKind {};
 struct ResourceKind {};
 struct GlobalKind {};
+struct WindowStationKind {};
 
 }  // namespace stand_in
 
@@ -110,6 +112,7 @@ using HFONT = stand_in::Handle<stand_in::FontKind>;
 using HBRUSH = stand_in::Handle<stand_in::BrushKind>;
 using HRSRC = stand_in::Handle<stand_in::ResourceKind>;
 using HGLOBAL = stand_in::Handle<stand_in::GlobalKind>;
+using HWINSTA = stand_in::Handle<stand_in::WindowStationKind>;
 static_assert(sizeof(HWND) == 4 && sizeof(HICON) == 4, "handles stay 32-bit");
 static_assert(std::is_trivially_copyable_v<HWND>, "handles copy as plain values");
 

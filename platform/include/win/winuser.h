@@ -148,6 +148,10 @@ constexpr int SM_YVIRTUALSCREEN = 77;
 constexpr int SM_CXVIRTUALSCREEN = 78;
 constexpr int SM_CYVIRTUALSCREEN = 79;
 
+// WM_QUERYENDSESSION's and WM_ENDSESSION's lParam: an installer closes the
+// program because its files go (here: the executable was removed from its path).
+constexpr LPARAM ENDSESSION_CLOSEAPP = 0x00000001;
+
 // ExitWindowsEx flags.
 constexpr UINT EWX_LOGOFF = 0x00000000;
 constexpr UINT EWX_SHUTDOWN = 0x00000001;
@@ -285,4 +289,20 @@ int ReleaseDC(HWND hWnd, HDC hdc);
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size);
 
 // Asks the system to restart: logind's Reboot over the system bus, not interactive.
+// Asynchronous, as on Windows: TRUE once the request is under way. The request
+// before, refused or failed since, makes the next call FALSE with that error
+// (FormatMessageA gives the system's text); that call asks again all the same.
 BOOL ExitWindowsEx(UINT flags, DWORD reason);
+
+// The process's window station: visible (WSF_VISIBLE) when the program can show
+// windows to a person, not when it runs without a display.
+constexpr int UOI_FLAGS = 1;
+constexpr DWORD WSF_VISIBLE = 0x0001;
+struct USEROBJECTFLAGS {
+  BOOL fInherit;
+  BOOL fReserved;
+  DWORD dwFlags;
+};
+HWINSTA GetProcessWindowStation();
+BOOL GetUserObjectInformationA(HANDLE object, int index, LPVOID info, DWORD length,
+                               LPDWORD lengthNeeded);
