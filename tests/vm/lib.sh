@@ -21,6 +21,8 @@
 #   vm_wait_boots NAME N SECONDS  waits for the Nth boot, then for ssh
 #   vm_console NAME            the path of the console log
 #   vm_stop NAME               ends the machine
+#   vm_wait_for SECONDS MESSAGE COMMAND...  waits for a command to succeed
+#   vm_journal NAME ARGS       the guest's journal messages for journalctl ARGS
 #   fail MESSAGE               ends the script, with the tail of every console
 # Guest clock
 #   vm_now NAME                the guest's clock, seconds since the epoch (%s.%N)
@@ -29,6 +31,7 @@
 #   tovik_time_ahead NAME SECONDS  a whole second that far ahead of the guest's
 #                              clock (waits first when it would cross midnight)
 #   tovik_store_time NAME EPOCH    writes that time of day to /etc/tovik/tovik.INI
+#                              (as the guest's clock reads it) and prints the text
 #   tovik_restart_delay NAME EPOCH seconds from EPOCH to logind's "System is
 #                              rebooting." in the previous boot's journal
 set -euo pipefail
@@ -214,8 +217,9 @@ tovik_time_ahead() {
 # Written beside and renamed over, as the program writes it, so that no check
 # reads half a file.
 tovik_store_time() {
-  vm_ssh "$1" "printf '[Defaults]\\nTime=%s\\n' \"\$(LC_ALL=C date -d @$2 '+%-I:%M:%S %p')\" \
-    >/etc/tovik/.tovik.INI.vmtest && mv /etc/tovik/.tovik.INI.vmtest /etc/tovik/tovik.INI"
+  vm_ssh "$1" "text=\$(LC_ALL=C date -d @$2 '+%-I:%M:%S %p') &&
+    printf '[Defaults]\\nTime=%s\\n' \"\$text\" >/etc/tovik/.tovik.INI.vmtest &&
+    mv /etc/tovik/.tovik.INI.vmtest /etc/tovik/tovik.INI && echo \"\$text\""
 }
 
 tovik_restart_delay() {
@@ -224,4 +228,22 @@ tovik_restart_delay() {
     awk '/System is rebooting/ { print \$1; exit }'")
   [ -n "$at" ] || fail "$1: no \"System is rebooting.\" in the previous boot's journal"
   awk -v a="$at" -v t="$2" 'BEGIN { printf "%.2f\n", a - t }'
+}
+
+# The journal's messages (-o cat) for the journalctl arguments given.
+vm_journal() {
+  local name=$1
+  shift
+  vm_ssh "$name" "journalctl --no-pager -q -o cat $*"
+}
+
+# Waits until the command (a function of the caller's, say) succeeds; fails
+# after $1 seconds with message $2.
+vm_wait_for() {
+  local end=$((SECONDS + $1)) message=$2
+  shift 2
+  until "$@"; do
+    [ $SECONDS -lt $end ] || fail "$message"
+    sleep 1
+  done
 }

@@ -1,0 +1,62 @@
+# The headless service on a real machine: it restarts the machine within about
+# 2 s of the stored time, and back inside the same minute it does not again; the
+# journal of the boot before shows the notice line. Run as a dedicated user
+# without a polkit rule, the restart is refused and the journal has the warning,
+# once in the window.
+source "$(dirname "$0")/lib.sh"
+
+NOTICE_ID=b61ade550fcc40f499a792a22320387d
+WARNING_ID=b8fdb68e87e24997ab849eac01b86f39
+
+vm_init "$1"
+vm_boot service
+vm_wait_up service
+
+at=$(tovik_time_ahead service 20)
+text=$(tovik_store_time service "$at")
+vm_ssh service 'systemctl enable --now tovik-headless.service' >/dev/null 2>&1 ||
+  fail "the service did not start"
+vm_wait_boots service 2 240
+delay=$(tovik_restart_delay service "$at")
+echo "restart requested by the service: $delay s after $text"
+awk -v d="$delay" 'BEGIN { exit !(d >= 0 && d <= 3) }' ||
+  fail "logind began the restart $delay s after the stored time"
+pass "the service restarted the machine $delay s after the stored time"
+
+# The service is back before the window ends, so the boot-time guard is what
+# keeps it from restarting again.
+back=$(vm_ssh service 'systemctl show -P ActiveEnterTimestamp --timestamp=unix tovik-headless.service')
+back=${back#@}
+echo "the service ran again $((back - at)) s after the stored time"
+[ -n "$back" ] && [ "$back" -lt $((at + 58)) ] ||
+  fail "the service was not running again inside the minute (back at '$back', time $at)"
+vm_wait_clock service "$at" 62
+[ "$(vm_boots service)" -eq 2 ] || fail "restarted again inside the same minute"
+pass "back inside the same minute, no second restart"
+
+notices=$(vm_journal service -b -1 -u tovik-headless.service -p notice..notice "MESSAGE_ID=$NOTICE_ID")
+[ "$notices" = "Restart requested for the reboot time $text." ] ||
+  fail "notice lines of the boot before: '$notices'"
+[ -z "$(vm_journal service -b 0 "MESSAGE_ID=$NOTICE_ID")" ] || fail "a restart requested after the boot"
+pass "the journal of the boot before has the notice line, once"
+
+# The same service as a user of its own: logind asks polkit, which wants a
+# password nobody can give.
+vm_ssh service 'useradd --system --no-create-home --shell /usr/sbin/nologin tovikd &&
+  mkdir -p /etc/systemd/system/tovik-headless.service.d &&
+  printf "[Service]\nUser=tovikd\n" >/etc/systemd/system/tovik-headless.service.d/user.conf &&
+  systemctl daemon-reload' || fail "no dedicated user for the service"
+at=$(tovik_time_ahead service 8)
+tovik_store_time service "$at" >/dev/null
+vm_ssh service 'systemctl restart tovik-headless.service' || fail "the service did not start as tovikd"
+vm_wait_clock service "$at" 12
+warnings=$(vm_journal service -b 0 -u tovik-headless.service -p warning..warning "MESSAGE_ID=$WARNING_ID")
+echo "the service as tovikd: $warnings"
+[ "$warnings" = "Unable to restart the computer: Interactive authentication required." ] ||
+  fail "warnings after the refusal: '$warnings'"
+[ "$(vm_journal service -b 0 -u tovik-headless.service -p warning | grep -c 'Unable to restart')" -eq 1 ] ||
+  fail "journalctl -p warning does not show the refusal once"
+[ "$(vm_boots service)" -eq 2 ] || fail "restarted although refused"
+vm_ssh service 'systemctl is-active --quiet tovik-headless.service' || fail "the service ended after the refusal"
+pass "refused for a dedicated user: one warning in the journal, no restart"
+echo "passed: $PASSED"
