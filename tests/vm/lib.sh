@@ -80,13 +80,21 @@ pass() {
 }
 
 vm_init() {
-  VM_IMAGE_DIR=$(cd "$1" 2>/dev/null && pwd) || fail "no image folder $1: image.sh makes it"
   local file
+  for file in "$VM_QEMU" qemu-img ssh scp python3; do
+    command -v "$file" >/dev/null || {
+      echo "SKIP: no $file"
+      exit 77
+    }
+  done
+  # image.sh skips when not root; without an image there is nothing to boot.
+  if [ ! -f "$1/base.img" ] && [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP: no image in $1 (made as root)"
+    exit 77
+  fi
+  VM_IMAGE_DIR=$(cd "$1" 2>/dev/null && pwd) || fail "no image folder $1: image.sh makes it"
   for file in base.img vmlinuz initrd.img id_ed25519; do
     [ -f "$VM_IMAGE_DIR/$file" ] || fail "no $VM_IMAGE_DIR/$file: the image is made by image.sh"
-  done
-  for file in "$VM_QEMU" qemu-img ssh scp python3; do
-    command -v "$file" >/dev/null || fail "no $file"
   done
   VM_KEY=$VM_IMAGE_DIR/id_ed25519
   VM_WORK=$(mktemp -d)
