@@ -22,9 +22,12 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$IMAGE_DIR/root
 SUITE=bookworm
 # What the cases need besides the package: the kernel, the real logind and
-# polkit, ssh, and an X server with a tray and the tools to look at it.
+# polkit, ssh, an X server with a tray and the tools to look at it, and python3
+# for configuration tools that drive the machines over ssh. qt6-qpa-plugins is
+# only recommended by Qt, and recommends are not installed here.
 GUEST_PACKAGES=(linux-image-amd64 initramfs-tools polkitd pkexec libpam-systemd dbus-user-session
-  openssh-server procps xvfb xauth x11-utils xdotool trayer qt6-qpa-plugins fonts-dejavu-core)
+  openssh-server procps xvfb xauth x11-utils xdotool trayer qt6-qpa-plugins fonts-dejavu-core
+  python3)
 
 fail() {
   echo "FAIL: $*" >&2
@@ -127,8 +130,15 @@ if [ "$(cat "$IMAGE_DIR/system.stamp" 2>/dev/null)" != "$system_hash" ] || [ ! -
   printf '#!/bin/sh\nexit 101\n' >"$ROOT/usr/sbin/policy-rc.d"
   chmod 755 "$ROOT/usr/sbin/policy-rc.d"
   quiet in_root apt-get install -y --no-install-recommends "${GUEST_PACKAGES[@]}"
+  # A small initramfs with what the machines have, quicker to load and unpack
+  # under emulation than one for every machine.
+  printf 'virtio_pci\nvirtio_blk\next4\n' >>"$ROOT/etc/initramfs-tools/modules"
+  echo MODULES=list >"$ROOT/etc/initramfs-tools/conf.d/vm-tests.conf"
+  quiet in_root update-initramfs -u -k all
   rm "$ROOT/usr/sbin/policy-rc.d"
   unmount_root
+  # Nothing to check on an image made a moment ago.
+  in_root systemctl mask e2scrub_reap.service >/dev/null 2>&1
 
   echo tovik-vm >"$ROOT/etc/hostname"
   printf '127.0.0.1 localhost\n127.0.1.1 tovik-vm\n' >"$ROOT/etc/hosts"

@@ -38,7 +38,9 @@ set -euo pipefail
 
 VM_QEMU=${VM_QEMU:-qemu-system-x86_64}
 VM_MEMORY=${VM_MEMORY:-1024}
-VM_CPUS=${VM_CPUS:-2}
+# One processor each: with several machines on two cores a second one only
+# adds contention (three machines reached ssh in 55-60 s with two, 30-45 s with one).
+VM_CPUS=${VM_CPUS:-1}
 VM_NAMES=()
 VM_WORK=
 
@@ -120,9 +122,9 @@ vm_boot() {
     # restrict=on: the guest reaches nothing but the forwarded port.
     if "$VM_QEMU" -accel tcg,thread=multi -m "$VM_MEMORY" -smp "$VM_CPUS" -nodefaults -vga none \
       -kernel "$VM_IMAGE_DIR/vmlinuz" -initrd "$VM_IMAGE_DIR/initrd.img" \
-      -append "root=/dev/vda rw console=ttyS0" \
+      -append "root=/dev/vda rw console=ttyS0 ${VM_KERNEL_ARGS:-}" \
       -drive "file=$dir/disk.qcow2,if=virtio,format=qcow2" \
-      -nic "user,restrict=on,hostfwd=tcp:127.0.0.1:$port-:22" \
+      -nic "user,model=virtio-net-pci,restrict=on,hostfwd=tcp:127.0.0.1:$port-:22" \
       -display none -serial "file:$dir/console.log" -monitor none \
       -pidfile "$dir/pid" -daemonize "$@" >"$dir/qemu.log" 2>&1; then
       echo "$port" >"$dir/port"
