@@ -145,7 +145,9 @@ vm_console() {
 
 vm_running() {
   local pid
-  pid=$(cat "$VM_WORK/$1/pid" 2>/dev/null) && kill -0 "$pid" 2>/dev/null
+  pid=$(cat "$VM_WORK/$1/pid" 2>/dev/null) && kill -0 "$pid" 2>/dev/null || return 1
+  # A guest that panicked never comes back: no need to wait for it.
+  ! grep -q 'Kernel panic' "$VM_WORK/$1/console.log" 2>/dev/null
 }
 
 # Every command has a deadline: a guest that stops answering fails the case
@@ -172,7 +174,7 @@ vm_copy() {
 vm_wait_up() {
   local name=$1 end=$((SECONDS + ${2:-300}))
   until VM_SSH_TIMEOUT=20 vm_ssh "$name" true 2>/dev/null; do
-    vm_running "$name" || fail "qemu of $name ended"
+    vm_running "$name" || fail "$name is down (qemu ended or the kernel panicked)"
     [ $SECONDS -lt $end ] || fail "no ssh on $name after ${2:-300} s"
     sleep 1
   done
@@ -187,7 +189,7 @@ vm_boots() {
 vm_wait_boots() {
   local name=$1 boots=$2 end=$((SECONDS + $3))
   until [ "$(vm_boots "$name")" -ge "$boots" ]; do
-    vm_running "$name" || fail "qemu of $name ended"
+    vm_running "$name" || fail "$name is down (qemu ended or the kernel panicked)"
     [ $SECONDS -lt $end ] || fail "$name: boot $boots did not come in $3 s"
     sleep 1
   done
