@@ -5,13 +5,11 @@
 #include "IniFiles.h"
 #include "Privileges.h"
 #include "Published.h"
+#include "SettingsEntry.h"
 
 TForm1* Form1 = nullptr;
 
 namespace {
-const char kSection[] = "Defaults";
-const char kKey[] = "Time";
-const char kDefaultTime[] = "6:00:00 AM";
 constexpr long long kWindowMs = 60'000;
 
 // The journal's MESSAGE_IDs of the window's first request and of a refusal, for
@@ -46,12 +44,12 @@ class ERestartFailed : public EOSError {
 
 [[gnu::hot]] std::string ReadRebootTime() {
   TIniFile ini(SettingsPath());
-  return ini.ReadString(kSection, kKey, kDefaultTime);
+  return ini.ReadString(kSettingsSection, kSettingsKey, kDefaultRebootTime);
 }
 
 void WriteRebootTime(const std::string& value) {
   TIniFile ini(SettingsPath());
-  ini.WriteString(kSection, kKey, value);
+  ini.WriteString(kSettingsSection, kSettingsKey, value);
 }
 
 TDateTimeMs ParseRebootTime(const std::string& text) { return StrToDateTimeMs(text); }

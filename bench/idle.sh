@@ -100,7 +100,7 @@ LOGIND_LOG=$WORK/logind.log
 /usr/bin/python3 -m dbusmock --template logind -l "$LOGIND_LOG" >/dev/null 2>&1 &
 PIDS+=($!)
 gdbus wait --system --timeout 10 org.freedesktop.login1 || fail "logind stand-in did not start"
-FAKETIME_LIB=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime.so.1$' | head -1)
+FAKETIME_LIB=$(dpkg -L "libfaketime:$(dpkg --print-architecture)" 2>/dev/null | grep '/libfaketime.so.1$' | head -1)
 [ -n "$FAKETIME_LIB" ] || fail "libfaketime is not installed"
 
 # Whether the program of WM_CLASS instance $1 has its icon docked: a window of

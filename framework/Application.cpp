@@ -217,5 +217,14 @@ void ShowLastResortError(const std::exception& error) {
   std::string text = Format(
       "Exception %s in module %s at %08llX.\n%s", className, BaseName(ModuleFileName()).c_str(),
       static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)), message.c_str());
+  // Where nobody sees a box (a service), the event log is what is read.
+  if (!Interactive()) {
+    if (HANDLE source = RegisterEventSourceA(nullptr, "Application Error")) {
+      LPCSTR strings[] = {text.c_str()};
+      ReportEventA(source, EVENTLOG_ERROR_TYPE, 0, 0, nullptr, 1, 0, strings, nullptr);
+      DeregisterEventSource(source);
+      return;
+    }
+  }
   MessageBoxA(0, text.c_str(), "Application Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }

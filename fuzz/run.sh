@@ -13,7 +13,7 @@ build=${1:-build-fuzz}
 seconds=${2:-20}
 shift $(($# < 2 ? $# : 2))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(reboot_time_fuzz ini_fuzz layout_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(reboot_time_fuzz ini_fuzz layout_fuzz dbus_objects_fuzz)
 
 status=0
 for target in "${targets[@]}"; do
@@ -27,8 +27,11 @@ for target in "${targets[@]}"; do
     -artifact_prefix="$build/fuzz-work/$target-" -dict="fuzz/$target.dict")
   # Files past the reader's first 4 KiB read, so lines that span reads are tried.
   [ "$target" != ini_fuzz ] || options+=(-max_len=12000)
+  # The icon's D-Bus objects live on a private session bus of their own.
+  launcher=()
+  [ "$target" != dbus_objects_fuzz ] || launcher=(dbus-run-session --)
   set +e
-  "$binary" "${options[@]}" "$work" "fuzz/corpus/$target" >"$log" 2>&1
+  "${launcher[@]}" "$binary" "${options[@]}" "$work" "fuzz/corpus/$target" >"$log" 2>&1
   code=$?
   set -e
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)

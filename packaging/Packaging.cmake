@@ -4,8 +4,9 @@
 #   lib/tovik/tovik.INI          its settings, or under /usr a link to /etc/tovik/tovik.INI
 #   bin/tovik                    -> ../lib/tovik/tovik.bin; the settings path follows
 #                                   /proc/self/exe, so the link finds them beside the real file
+#   bin/tovik-check-time         whether a settings file holds a time the check acts on
 #   share/applications/tovik.desktop, share/icons/hicolor/<size>/apps/tovik.png,
-#   share/metainfo/com.dunmere.tovik.metainfo.xml, share/man/man1/tovik.1.gz,
+#   share/metainfo/com.dunmere.tovik.metainfo.xml, share/man/man1/tovik{,-check-time}.1.gz,
 #   share/doc/tovik/{copyright,changelog.gz}, <sysconf>/xdg/autostart/tovik.desktop
 #   (turned off); under /usr also lib/systemd/system/tovik-headless.service (disabled)
 #
@@ -76,17 +77,20 @@ add_custom_command(
 add_custom_target(tovik_changelog ALL DEPENDS ${tovik_pkg_out}/changelog.gz)
 install(FILES ${tovik_pkg_dir}/copyright ${tovik_pkg_out}/changelog.gz DESTINATION share/doc/tovik)
 
-# The manual page, with the project's version, compressed as Debian expects.
+# The manual pages, with the project's version, compressed as Debian expects.
 # gzip -n leaves the time out of the file, so the same page gives the same file.
-configure_file(${tovik_pkg_dir}/tovik.1 ${tovik_pkg_out}/tovik.1 @ONLY)
-add_custom_command(
-  OUTPUT ${tovik_pkg_out}/tovik.1.gz
-  COMMAND ${TOVIK_GZIP} -9 -n -k -f ${tovik_pkg_out}/tovik.1
-  DEPENDS ${tovik_pkg_out}/tovik.1
-  COMMENT "Compressing the manual page"
-  VERBATIM)
-add_custom_target(tovik_manual ALL DEPENDS ${tovik_pkg_out}/tovik.1.gz)
-install(FILES ${tovik_pkg_out}/tovik.1.gz DESTINATION share/man/man1)
+foreach(page tovik tovik-check-time)
+  configure_file(${tovik_pkg_dir}/${page}.1 ${tovik_pkg_out}/${page}.1 @ONLY)
+  add_custom_command(
+    OUTPUT ${tovik_pkg_out}/${page}.1.gz
+    COMMAND ${TOVIK_GZIP} -9 -n -k -f ${tovik_pkg_out}/${page}.1
+    DEPENDS ${tovik_pkg_out}/${page}.1
+    COMMENT "Compressing the manual page ${page}.1"
+    VERBATIM)
+  list(APPEND tovik_manual_pages ${tovik_pkg_out}/${page}.1.gz)
+endforeach()
+add_custom_target(tovik_manual ALL DEPENDS ${tovik_manual_pages})
+install(FILES ${tovik_manual_pages} DESTINATION share/man/man1)
 
 # The theme icons: MAINICON's drawing at its own 32x32 and scaled up by whole
 # factors with nearest-neighbour sampling, so the two-colour pixels stay sharp;

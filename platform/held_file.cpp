@@ -9,6 +9,7 @@
 #include <string>
 
 #include "guarded_copy.h"
+#include "path_walk.h"
 #include "path_watch.h"
 
 namespace platform {
@@ -49,24 +50,40 @@ bool SameFile(const struct stat& a, const struct stat& b) {
          a.st_ctim.tv_nsec == b.st_ctim.tv_nsec && a.st_size == b.st_size;
 }
 
-int Look(HeldFile& held, const char* path, bool watched) {
-  struct stat now {};
-  if (stat(path, &now) != 0) {
-    const int error = errno;
-    held.Drop();
-    return -error;
-  }
-  if (held.fd >= 0 && held.path == path && SameFile(held.identity, now)) return held.fd;
-  held.Drop();
-  if (!S_ISREG(now.st_mode)) return -ENOENT;
-  // O_NONBLOCK keeps a FIFO put at the path since the stat from blocking the
-  // open; the fstat then refuses it.
+// Opens the regular file at path for reading, walked by the rule of trusted
+// links (path_walk.h): -EACCES for a link that may not be followed. What is no
+// regular file (a folder, a FIFO, a device) is never opened: -ENOENT.
+int OpenRegular(const char* path) {
+  // O_NONBLOCK keeps a FIFO put at the name since the look from blocking the
+  // open; the fstat after it then refuses it.
   // O_NOATIME spares each read the access time's upkeep; only the file's owner
   // may ask for it.
-  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  int fd = open(path, kFlags | O_NOATIME);
-  if (fd < 0 && errno == EPERM) fd = open(path, kFlags);
-  if (fd < 0) return -errno;
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+  for (int walk = 0; walk < 8; ++walk) {
+    const WalkedPath way = WalkPath(path);
+    if (way.error() != 0) return -way.error();
+    const char* name = way.name().c_str();
+    struct stat there {};
+    if (fstatat(way.folder(), name, &there, AT_SYMLINK_NOFOLLOW) != 0) return -errno;
+    if (S_ISLNK(there.st_mode)) continue;  // put there since the walk
+    if (!S_ISREG(there.st_mode)) return -ENOENT;
+    int fd = openat(way.folder(), name, kFlags | O_NOATIME);
+    if (fd < 0 && errno == EPERM) fd = openat(way.folder(), name, kFlags);
+    if (fd < 0 && errno == ELOOP) continue;
+    return fd < 0 ? -errno : fd;
+  }
+  return -EACCES;  // a link swapped in at every look
+}
+
+int Look(HeldFile& held, const char* path, bool watched) {
+  // The held file still at the path, by whatever way: the answer stands. The
+  // way is walked, and its links judged, only when a file is opened afresh.
+  struct stat now {};
+  if (held.fd >= 0 && held.path == path && stat(path, &now) == 0 && SameFile(held.identity, now))
+    return held.fd;
+  held.Drop();
+  const int fd = OpenRegular(path);
+  if (fd < 0) return fd;
   struct stat opened {};
   const int error = fstat(fd, &opened) != 0 ? errno : S_ISREG(opened.st_mode) ? 0 : ENOENT;
   if (error != 0) {

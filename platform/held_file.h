@@ -3,8 +3,9 @@
 // for stays open. While a watch of its path reports no change, the open
 // descriptor (or the file's absence) is the answer again; after a change, a
 // stat tells whether the path still leads to that same file with the same
-// owner, mode, status and size, and otherwise the file is opened afresh. A read
-// through it from offset 0 sees what a fresh open would see.
+// owner, mode, status and size, and otherwise the file is opened afresh, its
+// way walked by the rule of trusted links (path_walk.h). A read through it
+// from offset 0 sees what a fresh open would see.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,7 @@ namespace platform {
 
 // A descriptor for the regular file at path, owned here and valid until the next
 // call; or -errno: -ENOENT also when what is there is no regular file (a folder,
-// a FIFO), which is never opened.
+// a FIFO), which is never opened; -EACCES for a link that may not be followed.
 int HeldFileFor(const char* path);
 
 // The whole of the held file fd, copied into to through a mapping of it when

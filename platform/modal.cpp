@@ -3,7 +3,10 @@
 // keep being dispatched, until the backend calls EndModal with that id. A
 // WM_QUIT taken by the nested loop ends the box or menu and is posted again so
 // that the loop around it ends as well. The end of the session ends every box
-// and menu at once (and opens none), so the program can end in order.
+// and menu at once (and opens none), so the program can end in order. As on
+// Windows, the thread tracks one menu at a time: a TrackPopupMenu made while
+// one is open (a handler run by the menu's own loop) fails, so presses that
+// keep coming cannot stack menus inside each other.
 #include "modal.h"
 
 #include <map>
@@ -28,6 +31,7 @@ std::map<int, ModalState>& Modals() {
 }
 
 int nextModalId = 1;  // never reused, so a late answer to an old box is ignored
+bool menuTracked = false;
 
 int OpenModal() {
   const int id = nextModalId++;
@@ -78,7 +82,10 @@ void EndModal(int modalId, int result) {
   RequestLoopWake();
 }
 
-void ResetModal() { Modals().clear(); }
+void ResetModal() {
+  Modals().clear();
+  menuTracked = false;
+}
 
 }  // namespace platform
 
@@ -103,8 +110,16 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND hWn
     return FALSE;
   }
   if (SessionEnded()) return TRUE;
+  if (menuTracked) {
+    SetLastError(ERROR_POPUP_ALREADY_ACTIVE);
+    return FALSE;
+  }
   const std::vector<MenuEntry> shown = *items;  // a handler may destroy the menu meanwhile
   const int id = OpenModal();
+  menuTracked = true;
+  struct Untrack {
+    ~Untrack() { menuTracked = false; }
+  } untrack;
   CurrentBackend().OpenMenu(id, hWnd, shown, POINT{x, y});
   const int chosen = RunModal(id, 0);
   // After the menu has closed, as on Windows: the command is posted, not sent.

@@ -179,6 +179,13 @@ bool Follow(const std::string& path, Add add) {
       return errno == ENOENT || errno == ENOTDIR;
     }
     if (S_ISLNK(st.st_mode)) {
+      // In a folder others may write, the link's owner decides whether it is
+      // followed (path_walk.h): its attributes too. Elsewhere they do not
+      // matter, and the folder's watch stays off its children's attributes.
+      struct stat folder {};
+      if (stat(dir.c_str(), &folder) != 0) return false;
+      if ((folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 && !add(dir, name, kEntriesAndAttributes))
+        return false;
       const std::optional<std::string> target = LinkTarget(full);
       if (!target || target->empty() || ++links > kMaxLinks) return false;
       const std::deque<std::string> parts = Split(*target);

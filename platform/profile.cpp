@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -20,8 +21,9 @@
 #include <vector>
 
 #include "held_file.h"
-#include "link_target.h"
+#include "path_walk.h"
 #include "profile_text.h"
+#include "timed_lock.h"
 #include "windows.h"
 
 namespace {
@@ -49,6 +51,10 @@ DWORD ErrorFromErrno(int error) {
       return ERROR_FILE_NOT_FOUND;
     case ENOMEM:
       return ERROR_NOT_ENOUGH_MEMORY;
+    case EWOULDBLOCK:
+      return ERROR_SHARING_VIOLATION;
+    case EFBIG:
+      return ERROR_FILE_TOO_LARGE;
     default:
       return ERROR_ACCESS_DENIED;
   }
@@ -65,10 +71,21 @@ std::optional<std::string_view> Optional(LPCSTR s) {
 // only blanks that would have stood before more text beyond the cut.)
 constexpr std::size_t kLineLimit = 64 * 1024;
 
+// The most of a file that is read, far beyond any settings file: a read that
+// has not found its answer by then ends with ERROR_FILE_TOO_LARGE, and a write
+// refuses the file. Otherwise a huge (sparse) file would be read to its end on
+// every tick, for minutes, and a write would take it all into memory.
+constexpr std::size_t kFileLimit = 1024 * 1024;
+
+// How long a write waits for another process's lock on the file: anyone who may
+// read the file may hold one for ever.
+constexpr std::chrono::milliseconds kLockWait{1500};
+
 // Feeds the file's lines to onLine until it returns false or the file ends.
 // ERROR_SUCCESS; ERROR_FILE_NOT_FOUND when there is no regular file (missing, a
 // folder, a FIFO); ERROR_ACCESS_DENIED (or another error) when there is one
-// that cannot be read.
+// that cannot be read; ERROR_FILE_TOO_LARGE when kFileLimit bytes gave no
+// answer.
 // A template rather than a std::function, so that the reader the program uses
 // every second inlines its callback instead of calling through a handler.
 template <class OnLine>
@@ -84,7 +101,10 @@ template <class OnLine>
     // The first read is small: a key the program reads every second sits in the
     // file's first lines, and copying a whole chunk in first would make every
     // tick pay for the file's size. Later reads end on multiples of the chunk.
-    const std::size_t want = offset == 0 ? 4 * 1024 : sizeof chunk - offset % sizeof chunk;
+    // One byte past the limit tells a file of the limit's size from a larger one.
+    if (offset > kFileLimit) return ERROR_FILE_TOO_LARGE;
+    const std::size_t want = std::min(offset == 0 ? 4 * 1024 : sizeof chunk - offset % sizeof chunk,
+                                      kFileLimit + 1 - offset);
     ssize_t got = 0;  // after a copy of the whole file: its end
     if (!copiedAll) {
       if (const auto copied =
@@ -171,35 +191,14 @@ DWORD CopyList(const std::vector<std::string>& names, LPSTR out, DWORD size) {
   return size - 2;
 }
 
-std::string DirName(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Follows symbolic links at the last path component, so that a write replaces
-// the link's target and the link stays a link. The target need not exist yet.
-std::optional<std::string> ResolveLinks(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    const std::optional<std::string> target = platform::LinkTarget(path);
-    if (!target) return std::nullopt;
-    path = target->front() == '/' ? *target : DirName(path) + "/" + *target;
-  }
-  errno = ELOOP;
-  return std::nullopt;
-}
-
+// The whole file, up to kFileLimit bytes (EFBIG beyond).
 bool ReadAll(int fd, std::string* text) {
   char chunk[64 * 1024];
   for (off_t offset = 0;;) {
+    if (static_cast<std::size_t>(offset) > kFileLimit) {
+      errno = EFBIG;
+      return false;
+    }
     ssize_t got = pread(fd, chunk, sizeof chunk, offset);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
@@ -220,18 +219,24 @@ bool WriteAll(int fd, std::string_view text) {
 }
 
 // Removes temporary files that writers killed between creating and renaming
-// them left beside the file. Called under the lock on the file's current inode:
-// no live writer is between those two steps then.
-void RemoveStaleTemporaries(const std::string& dir, const std::string& base) {
+// them left beside the file, in the folder the write goes to (folder: a
+// readable descriptor of it). Called under the lock on the file's current
+// inode: no live writer is between those two steps then.
+void RemoveStaleTemporaries(int folder, const std::string& base) {
   const std::string prefix = "." + base + ".";
-  DIR* folder = opendir(dir.c_str());
-  if (!folder) return;
-  while (const dirent* entry = readdir(folder)) {
+  const int listed = dup(folder);
+  if (listed < 0) return;
+  DIR* entries = fdopendir(listed);
+  if (!entries) {
+    close(listed);
+    return;
+  }
+  while (const dirent* entry = readdir(entries)) {
     std::string_view name(entry->d_name);
     if (name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix)
-      unlinkat(dirfd(folder), entry->d_name, 0);
+      unlinkat(folder, entry->d_name, 0);
   }
-  closedir(folder);
+  closedir(entries);
 }
 
 // The names of a file's extended attributes (its POSIX ACL is one of them).
@@ -278,16 +283,53 @@ void CopyAttributes(int from, int to) {
   }
 }
 
-// Puts text in place of the file at path in one step: a temporary file beside it,
+// A temporary file ".<base>.XXXXXX" in folder, opened for writing and made
+// there (O_EXCL: never through a link of that name), with mode under the umask
+// and the folder's default ACL.
+int CreateTemporary(int folder, const std::string& base, mode_t mode, std::string* temp) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned long long seed = static_cast<unsigned long long>(getpid()) * 0x9E3779B97F4A7C15ull;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    seed ^= static_cast<unsigned long long>(now.tv_nsec) + (seed << 6) + (seed >> 2);
+    std::string name = "." + base + ".";
+    unsigned long long bits = seed;
+    for (int i = 0; i < 6; ++i, bits /= 62) name += kLetters[bits % 62];
+    const int fd = openat(folder, name.c_str(),
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd >= 0 || errno != EEXIST) {
+      *temp = std::move(name);
+      return fd;
+    }
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// The rename is durable only once the folder is synced; a folder that cannot be
+// synced still holds the new file.
+void SyncFolder(int folder) {
+  if (folder >= 0) fsync(folder);
+}
+
+// The folder of the walk opened for reading (listing, syncing); -1 when it may
+// not be read.
+UniqueFd ReadableFolder(const platform::WalkedPath& walked) {
+  return UniqueFd(openat(walked.folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+// Puts text in place of the file in one step: a temporary file beside it,
 // written and synced, then renamed over it. Readers see the old file or the new one.
 // The new file keeps the old one's mode, extended attributes (its ACL with them)
 // and, as far as this process may give them, its owner and group.
-DWORD ReplaceContent(const std::string& path, int oldFd, const struct stat& old,
+DWORD ReplaceContent(const platform::WalkedPath& walked, int oldFd, const struct stat& old,
                      std::string_view text) {
-  const std::string dir = DirName(path);
-  RemoveStaleTemporaries(dir, BaseName(path));
-  std::string temp = dir + "/." + BaseName(path) + ".XXXXXX";
-  int tempFd = mkostemp(temp.data(), O_CLOEXEC);
+  const int folder = walked.folder();
+  const UniqueFd readable = ReadableFolder(walked);
+  if (readable.get() >= 0) RemoveStaleTemporaries(readable.get(), walked.name());
+  std::string temp;
+  const int tempFd = CreateTemporary(folder, walked.name(), 0600, &temp);
   if (tempFd < 0) return ErrorFromErrno(errno);
   // Root may rewrite other users' files; the new inode keeps their owner. Anyone
   // may keep the group when a member of it.
@@ -303,51 +345,28 @@ DWORD ReplaceContent(const std::string& path, int oldFd, const struct stat& old,
     ok = false;
     error = errno;
   }
-  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
+  if (ok && renameat(folder, temp.c_str(), folder, walked.name().c_str()) != 0) {
     ok = false;
     error = errno;
   }
   if (!ok) {
-    unlink(temp.c_str());
+    unlinkat(folder, temp.c_str(), 0);
     return ErrorFromErrno(error);
   }
-  // The rename is durable only once the folder is synced; a folder that cannot be
-  // synced still holds the new file.
-  UniqueFd dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.get() >= 0) fsync(dirFd.get());
+  SyncFolder(readable.get());
   return ERROR_SUCCESS;
 }
 
-// A temporary file beside path, opened for writing, created as the file itself
-// would be (mode 0666 under the umask and the folder's default ACL).
-int CreateTemporary(const std::string& path, std::string* temp) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  unsigned long long seed = static_cast<unsigned long long>(getpid()) * 0x9E3779B97F4A7C15ull;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    seed ^= static_cast<unsigned long long>(now.tv_nsec) + (seed << 6) + (seed >> 2);
-    std::string name = DirName(path) + "/." + BaseName(path) + ".";
-    unsigned long long bits = seed;
-    for (int i = 0; i < 6; ++i, bits /= 62) name += kLetters[bits % 62];
-    const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd >= 0 || errno != EEXIST) {
-      *temp = std::move(name);
-      return fd;
-    }
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-// Creates the file at path with text, whole or not at all: a temporary file
-// written and synced, then moved to path unless a file appeared there
-// meanwhile (kFileAppeared: the caller edits that one instead).
+// Creates the file with text, whole or not at all: a temporary file written
+// and synced, then moved to its name unless a file appeared there meanwhile
+// (kFileAppeared: the caller edits that one instead).
 constexpr DWORD kFileAppeared = 0xFFFFFFFF;
 
-DWORD CreateContent(const std::string& path, std::string_view text) {
+DWORD CreateContent(const platform::WalkedPath& walked, std::string_view text) {
+  const int folder = walked.folder();
+  const char* name = walked.name().c_str();
   std::string temp;
-  const int tempFd = CreateTemporary(path, &temp);
+  const int tempFd = CreateTemporary(folder, walked.name(), 0666, &temp);
   if (tempFd < 0) return ErrorFromErrno(errno);
   bool ok = WriteAll(tempFd, text) && fsync(tempFd) == 0;
   int error = errno;
@@ -355,64 +374,65 @@ DWORD CreateContent(const std::string& path, std::string_view text) {
     ok = false;
     error = errno;
   }
-  if (ok && renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+  if (ok && renameat2(folder, temp.c_str(), folder, name, RENAME_NOREPLACE) != 0) {
     error = errno;
     // A file system without the no-replace rename: a hard link never replaces either.
-    if (error == EINVAL && link(temp.c_str(), path.c_str()) == 0) {
-      unlink(temp.c_str());
+    if (error == EINVAL && linkat(folder, temp.c_str(), folder, name, 0) == 0) {
+      unlinkat(folder, temp.c_str(), 0);
     } else {
       ok = false;
       if (error == EINVAL) error = errno;
     }
   }
   if (!ok) {
-    unlink(temp.c_str());
+    unlinkat(folder, temp.c_str(), 0);
     return error == EEXIST ? kFileAppeared : ErrorFromErrno(error);
   }
-  UniqueFd dirFd(open(DirName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.get() >= 0) fsync(dirFd.get());
+  SyncFolder(ReadableFolder(walked).get());
   return ERROR_SUCCESS;
 }
 
 // Read-modify-write of the file at path under an exclusive advisory lock, so that
 // concurrent writers do not lose each other's changes. ERROR_SUCCESS or the error.
+// The path is walked by the rule of trusted links (path_walk.h), and everything
+// after the walk happens in the folder it found, by name in that folder.
 DWORD RewriteFile(const char* path, bool mayCreate,
                   const std::function<std::string(std::string_view)>& edit) {
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    std::optional<std::string> target = ResolveLinks(path);
-    if (!target) return ErrorFromErrno(errno);
+    platform::WalkedPath walked;
     // Opening for writing first refuses a file this process may not write: the
     // rename alone would replace even a read-only file. The open is also the lock.
-    UniqueFd fd(open(target->c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
+    const int opened = platform::OpenWalked(path, O_RDWR | O_CLOEXEC | O_NOCTTY, &walked);
+    // Missing is an answer only at the last name, in a folder the walk reached.
+    if (opened < 0 && (opened != -ENOENT || walked.folder() < 0)) return ErrorFromErrno(-opened);
+    UniqueFd fd(opened);
     if (fd.get() < 0) {
-      if (errno != ENOENT) return ErrorFromErrno(errno);
       if (!mayCreate) return ERROR_SUCCESS;  // nothing to delete
       // A new file comes into being with its content, never empty first: a
       // write that fails or is killed leaves no file at all.
-      const DWORD created = CreateContent(*target, edit(std::string_view()));
+      const DWORD created = CreateContent(walked, edit(std::string_view()));
       if (created == kFileAppeared) continue;  // another writer was first
       return created;
     }
-    int locked;
-    while ((locked = flock(fd.get(), LOCK_EX)) != 0 && errno == EINTR) {
-    }
-    if (locked != 0) return ErrorFromErrno(errno);
+    if (const int locked = platform::LockExclusive(fd.get(), kLockWait); locked != 0)
+      return ErrorFromErrno(locked);
 
     struct stat held {};
     if (fstat(fd.get(), &held) != 0) return ErrorFromErrno(errno);
     if (!S_ISREG(held.st_mode)) return ERROR_ACCESS_DENIED;
+    if (static_cast<unsigned long long>(held.st_size) > kFileLimit) return ERROR_FILE_TOO_LARGE;
     // Another writer may have renamed its new file over the path while this one
     // waited for the lock: then the lock guards a dead inode; take the new one.
     struct stat now {};
-    if (stat(target->c_str(), &now) != 0 || now.st_dev != held.st_dev ||
-        now.st_ino != held.st_ino) {
+    if (fstatat(walked.folder(), walked.name().c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+        now.st_dev != held.st_dev || now.st_ino != held.st_ino) {
       continue;
     }
     std::string text;
     if (!ReadAll(fd.get(), &text)) return ErrorFromErrno(errno);
     std::string changed = edit(text);
     if (changed == text) return ERROR_SUCCESS;
-    return ReplaceContent(*target, fd.get(), held, changed);
+    return ReplaceContent(walked, fd.get(), held, changed);
   }
   return ERROR_ACCESS_DENIED;
 }

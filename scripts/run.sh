@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs Tovik from build/app/.
+# Installs what building and running need (not the tests' packages), builds the
+# program without its tests and benchmarks, and runs it from build/app/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
-bash scripts/build.sh
+bash scripts/deps.sh run
+bash scripts/build.sh -DTOVIK_TESTS=OFF -DTOVIK_BENCH=OFF
 exec ./build/app/tovik.bin

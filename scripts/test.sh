@@ -4,7 +4,7 @@
 # sanitizers, then the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh test
 jobs=$(nproc)
 bash scripts/check_format.sh
 
@@ -18,7 +18,12 @@ run_suite() {
     --repeat until-pass:2
 }
 
-BUILD_DIR=build bash scripts/build.sh
+# A packager's first build: tests off, on a fresh tree, benchmarks as by default.
+rm -rf build-notests
+BUILD_DIR=build-notests bash scripts/build.sh -DTOVIK_TESTS=OFF
+
+# run.sh builds the same tree with tests and benchmarks off: turn them on again.
+BUILD_DIR=build bash scripts/build.sh -DTOVIK_TESTS=ON -DTOVIK_BENCH=ON
 run_suite build
 
 # --- The Windows edition -----------------------------------------------------

@@ -55,3 +55,11 @@ add_test(NAME wine.e2e
                  $<TARGET_FILE:tovik> $<TARGET_FILE:wine_probe>)
 # Alone on the shared display and wineserver: it clicks, types and ends the session.
 set_tests_properties(wine.e2e PROPERTIES FIXTURES_REQUIRED wine RUN_SERIAL ON TIMEOUT 300)
+
+add_test(NAME wine.restart_refused
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/restart_refused_wine.sh ${wine_run}
+                 ${wine_state} $<TARGET_FILE:tovik>)
+# Alone: it takes wineboot.exe out of the shared prefix for a while, and sets
+# the locale that every process of the wineserver shares.
+set_tests_properties(wine.restart_refused PROPERTIES FIXTURES_REQUIRED wine RUN_SERIAL ON
+                     TIMEOUT 120)

@@ -7,7 +7,6 @@ namespace platform::qt {
 namespace {
 
 const QString kInterface = QStringLiteral("com.canonical.dbusmenu");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 // Separators have no command id; theirs lie above every WORD-sized command.
 constexpr int kSeparatorBase = 0x10000;
 
@@ -40,19 +39,89 @@ bool SameItems(const std::vector<MenuEntry>& a, const std::vector<MenuEntry>& b)
   return true;
 }
 
-QVariantMap Filtered(QVariantMap all, const QStringList& names) {
-  if (names.isEmpty()) return all;
-  QVariantMap some;
-  for (const QString& name : names)
-    if (all.contains(name)) some.insert(name, all.value(name));
-  return some;
+// The most ids, names or events one call may carry: a menu of a few items
+// needs far fewer, and past it a caller could hold the program's loop.
+constexpr qsizetype kRequestLimit = 1024;
+
+bool WithinLimit(const DBusCall& call, qsizetype count, const char* what) {
+  if (count <= kRequestLimit) return true;
+  call.Error(QStringLiteral("org.freedesktop.DBus.Error.LimitsExceeded"),
+             QStringLiteral("%1 %2, at most %3 in one call")
+                 .arg(count)
+                 .arg(QLatin1String(what))
+                 .arg(kRequestLimit));
+  return false;
 }
 
 }  // namespace
 
 DBusMenu::DBusMenu(QDBusConnection connection, QString path, Events events)
-    : connection_(std::move(connection)), path_(std::move(path)), events_(std::move(events)) {
+    : connection_(std::move(connection)),
+      path_(std::move(path)),
+      events_(std::move(events)),
+      dispatch_(Table()) {
   RegisterDBusTypes();
+}
+
+DBusDispatch DBusMenu::Table() {
+  auto to = [this](void (DBusMenu::*handler)(const DBusCall&)) {
+    return [this, handler](const DBusCall& call) { (this->*handler)(call); };
+  };
+  auto fixed = [](QVariant value) { return [value] { return value; }; };
+  return DBusDispatch(
+      path_,
+      {
+          {kInterface,
+           QStringLiteral("GetLayout"),
+           {{"parentId", "i"}, {"recursionDepth", "i"}, {"propertyNames", "as"}},
+           {{"revision", "u"}, {"layout", "(ia{sv}av)"}},
+           to(&DBusMenu::GetLayout)},
+          {kInterface,
+           QStringLiteral("GetGroupProperties"),
+           {{"ids", "ai"}, {"propertyNames", "as"}},
+           {{"properties", "a(ia{sv})"}},
+           to(&DBusMenu::GetGroupProperties)},
+          {kInterface,
+           QStringLiteral("GetProperty"),
+           {{"id", "i"}, {"name", "s"}},
+           {{"value", "v"}},
+           to(&DBusMenu::GetProperty)},
+          {kInterface,
+           QStringLiteral("Event"),
+           {{"id", "i"}, {"eventId", "s"}, {"data", "v"}, {"timestamp", "u"}},
+           {},
+           to(&DBusMenu::EventCall)},
+          {kInterface,
+           QStringLiteral("EventGroup"),
+           {{"events", "a(isvu)"}},
+           {{"idErrors", "ai"}},
+           to(&DBusMenu::EventGroup)},
+          {kInterface,
+           QStringLiteral("AboutToShow"),
+           {{"id", "i"}},
+           {{"needUpdate", "b"}},
+           to(&DBusMenu::AboutToShow)},
+          {kInterface,
+           QStringLiteral("AboutToShowGroup"),
+           {{"ids", "ai"}},
+           {{"updatesNeeded", "ai"}, {"idErrors", "ai"}},
+           to(&DBusMenu::AboutToShowGroup)},
+      },
+      {
+          {kInterface, QStringLiteral("Version"), "u", fixed(QVariant::fromValue(uint(3)))},
+          {kInterface, QStringLiteral("TextDirection"), "s", fixed(QStringLiteral("ltr"))},
+          {kInterface, QStringLiteral("Status"), "s", fixed(QStringLiteral("normal"))},
+          {kInterface, QStringLiteral("IconThemePath"), "as", fixed(QStringList())},
+      },
+      {
+          {kInterface,
+           QStringLiteral("ItemsPropertiesUpdated"),
+           {{"updatedProps", "a(ia{sv})"}, {"removedProps", "a(ias)"}}},
+          {kInterface, QStringLiteral("LayoutUpdated"), {{"revision", "u"}, {"parent", "i"}}},
+          {kInterface,
+           QStringLiteral("ItemActivationRequested"),
+           {{"id", "i"}, {"timestamp", "u"}}},
+      });
 }
 
 bool DBusMenu::SetItems(const std::vector<MenuEntry>& items) {
@@ -78,23 +147,28 @@ const MenuEntry* DBusMenu::Find(int id) const {
   return nullptr;
 }
 
-QVariantMap DBusMenu::Properties(int id, const QStringList& names) const {
-  QVariantMap all;
+// Each item has a few properties; only those are looked up in the names asked
+// for, so the work is linear in the request.
+QVariantMap DBusMenu::Properties(int id, const Names& names) const {
+  QVariantMap some;
+  auto add = [&](const QString& name, const QVariant& value) {
+    if (names.isEmpty() || names.contains(name)) some.insert(name, value);
+  };
   if (id == 0) {
-    all.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
+    add(QStringLiteral("children-display"), QStringLiteral("submenu"));
   } else if (const MenuEntry* item = Find(id)) {
     if (item->flags & MF_SEPARATOR) {
-      all.insert(QStringLiteral("type"), QStringLiteral("separator"));
+      add(QStringLiteral("type"), QStringLiteral("separator"));
     } else {
-      all.insert(QStringLiteral("label"), Label(item->text));
-      all.insert(QStringLiteral("enabled"), !(item->flags & (MF_GRAYED | MF_DISABLED)));
-      all.insert(QStringLiteral("visible"), true);
+      add(QStringLiteral("label"), Label(item->text));
+      add(QStringLiteral("enabled"), !(item->flags & (MF_GRAYED | MF_DISABLED)));
+      add(QStringLiteral("visible"), true);
     }
   }
-  return Filtered(all, names);
+  return some;
 }
 
-MenuLayout DBusMenu::Layout(int id, int depth, const QStringList& names) const {
+MenuLayout DBusMenu::Layout(int id, int depth, const Names& names) const {
   MenuLayout node;
   node.id = id;
   node.properties = Properties(id, names);
@@ -102,14 +176,6 @@ MenuLayout DBusMenu::Layout(int id, int depth, const QStringList& names) const {
     for (std::size_t i = 0; i < items_.size(); ++i)
       node.children.append(Layout(NodeId(i), 0, names));
   return node;
-}
-
-QVariant DBusMenu::Property(const QString& name) const {
-  if (name == QLatin1String("Version")) return QVariant::fromValue(uint(3));
-  if (name == QLatin1String("TextDirection")) return QStringLiteral("ltr");
-  if (name == QLatin1String("Status")) return QStringLiteral("normal");
-  if (name == QLatin1String("IconThemePath")) return QStringList();
-  return QVariant();
 }
 
 void DBusMenu::Event(int id, const QString& type) {
@@ -122,130 +188,98 @@ void DBusMenu::Event(int id, const QString& type) {
   }
 }
 
-bool DBusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
-  const QString member = message.member();
-  const QVariantList args = message.arguments();
-  auto reply = [&](const QVariantList& values) {
-    connection.send(message.createReply(values));
-    return true;
-  };
-  auto refuse = [&](const QString& name, const QString& text) {
-    connection.send(message.createErrorReply(name, text));
-    return true;
-  };
-  const QString badArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
+void DBusMenu::GetLayout(const DBusCall& call) {
+  const QVariantList args = call.Args();
+  const int parent = args[0].toInt();
+  const QStringList names = qdbus_cast<QStringList>(args[2]);
+  if (!WithinLimit(call, names.size(), "property names")) return;
+  if (parent != 0 && !Find(parent)) {
+    call.Error(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+               QStringLiteral("unknown id %1").arg(parent));
+    return;
+  }
+  const MenuLayout layout =
+      Layout(parent, args[1].toInt(), QSet<QString>(names.begin(), names.end()));
+  call.Reply({QVariant::fromValue(revision_), QVariant::fromValue(layout)});
+}
 
-  if (message.interface() == kProperties) {
-    if (member == QLatin1String("Get") && args.size() == 2) {
-      const QVariant value = Property(args[1].toString());
-      if (!value.isValid())
-        return refuse(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
-                      args[1].toString());
-      return reply({QVariant::fromValue(QDBusVariant(value))});
-    }
-    if (member == QLatin1String("GetAll")) {
-      QVariantMap all;
-      for (const char* name : {"Version", "TextDirection", "Status", "IconThemePath"})
-        all.insert(QLatin1String(name), Property(QLatin1String(name)));
-      return reply({all});
-    }
-    if (member == QLatin1String("Set"))
-      return refuse(QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"),
-                    args.value(1).toString());
-    return false;
-  }
-  if (message.interface() != kInterface && !message.interface().isEmpty()) return false;
-
-  if (member == QLatin1String("GetLayout") && args.size() == 3) {
-    const int parent = args[0].toInt();
-    if (parent != 0 && !Find(parent))
-      return refuse(badArgs, QStringLiteral("unknown id %1").arg(parent));
-    const MenuLayout layout = Layout(parent, args[1].toInt(), qdbus_cast<QStringList>(args[2]));
-    return reply({QVariant::fromValue(revision_), QVariant::fromValue(layout)});
-  }
-  if (member == QLatin1String("GetGroupProperties") && args.size() == 2) {
-    const QList<int> ids = qdbus_cast<QList<int>>(args[0]);
-    const QStringList names = qdbus_cast<QStringList>(args[1]);
-    MenuItemPropertiesList result;
-    if (ids.isEmpty()) {
-      result.append({0, Properties(0, names)});
-      for (std::size_t i = 0; i < items_.size(); ++i)
-        result.append({NodeId(i), Properties(NodeId(i), names)});
-    } else {
-      for (int id : ids)
-        if (id == 0 || Find(id)) result.append({id, Properties(id, names)});
-    }
-    return reply({QVariant::fromValue(result)});
-  }
-  if (member == QLatin1String("GetProperty") && args.size() == 2) {
-    const int id = args[0].toInt();
-    const QVariantMap props = Properties(id, {args[1].toString()});
-    if (props.isEmpty()) return refuse(badArgs, QStringLiteral("no such property"));
-    return reply({QVariant::fromValue(QDBusVariant(props.first()))});
-  }
-  if (member == QLatin1String("Event") && args.size() == 4) {
-    // Answer first: the event may end the program.
-    const int id = args[0].toInt();
-    const QString type = args[1].toString();
-    reply({});
-    Event(id, type);
-    return true;
-  }
-  if (member == QLatin1String("EventGroup") && args.size() == 1) {
-    const MenuEvents events = qdbus_cast<MenuEvents>(args[0]);
-    QList<int> errors;
-    for (const MenuEvent& e : events)
-      if (e.id != 0 && !Find(e.id)) errors.append(e.id);
-    reply({QVariant::fromValue(errors)});
-    for (const MenuEvent& e : events)
-      if (e.id == 0 || Find(e.id)) Event(e.id, e.type);
-    return true;
-  }
-  if (member == QLatin1String("AboutToShow") && args.size() == 1) {
-    if (args[0].toInt() != 0 || !events_.aboutToShow) return reply({false});
-    // The answer waits until the program has popped its menu for this showing.
-    events_.aboutToShow([connection, message](bool changed) {
-      connection.send(message.createReply(QVariantList{changed}));
-    });
-    return true;
-  }
-  if (member == QLatin1String("AboutToShowGroup") && args.size() == 1) {
-    const QList<int> ids = qdbus_cast<QList<int>>(args[0]);
-    QList<int> errors;
+void DBusMenu::GetGroupProperties(const DBusCall& call) {
+  const QVariantList args = call.Args();
+  const QList<int> ids = qdbus_cast<QList<int>>(args[0]);
+  const QStringList names = qdbus_cast<QStringList>(args[1]);
+  if (!WithinLimit(call, ids.size(), "ids") || !WithinLimit(call, names.size(), "property names"))
+    return;
+  const Names wanted(names.begin(), names.end());
+  MenuItemPropertiesList result;
+  if (ids.isEmpty()) {
+    result.append({0, Properties(0, wanted)});
+    for (std::size_t i = 0; i < items_.size(); ++i)
+      result.append({NodeId(i), Properties(NodeId(i), wanted)});
+  } else {
     for (int id : ids)
-      if (id != 0 && !Find(id)) errors.append(id);
-    if (!ids.contains(0) || !events_.aboutToShow)
-      return reply({QVariant::fromValue(QList<int>()), QVariant::fromValue(errors)});
-    events_.aboutToShow([connection, message, errors](bool changed) {
-      const QList<int> updates = changed ? QList<int>{0} : QList<int>{};
-      connection.send(message.createReply(
-          QVariantList{QVariant::fromValue(updates), QVariant::fromValue(errors)}));
-    });
-    return true;
+      if (id == 0 || Find(id)) result.append({id, Properties(id, wanted)});
   }
-  connection.send(
-      message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), member));
-  return true;
+  call.Reply({QVariant::fromValue(result)});
 }
 
-QString DBusMenu::introspect(const QString&) const {
-  return QStringLiteral(R"xml(<interface name="com.canonical.dbusmenu">
-<property name="Version" type="u" access="read"/>
-<property name="TextDirection" type="s" access="read"/>
-<property name="Status" type="s" access="read"/>
-<property name="IconThemePath" type="as" access="read"/>
-<method name="GetLayout"><arg type="i" name="parentId" direction="in"/><arg type="i" name="recursionDepth" direction="in"/><arg type="as" name="propertyNames" direction="in"/><arg type="u" name="revision" direction="out"/><arg type="(ia{sv}av)" name="layout" direction="out"/></method>
-<method name="GetGroupProperties"><arg type="ai" name="ids" direction="in"/><arg type="as" name="propertyNames" direction="in"/><arg type="a(ia{sv})" name="properties" direction="out"/></method>
-<method name="GetProperty"><arg type="i" name="id" direction="in"/><arg type="s" name="name" direction="in"/><arg type="v" name="value" direction="out"/></method>
-<method name="Event"><arg type="i" name="id" direction="in"/><arg type="s" name="eventId" direction="in"/><arg type="v" name="data" direction="in"/><arg type="u" name="timestamp" direction="in"/></method>
-<method name="EventGroup"><arg type="a(isvu)" name="events" direction="in"/><arg type="ai" name="idErrors" direction="out"/></method>
-<method name="AboutToShow"><arg type="i" name="id" direction="in"/><arg type="b" name="needUpdate" direction="out"/></method>
-<method name="AboutToShowGroup"><arg type="ai" name="ids" direction="in"/><arg type="ai" name="updatesNeeded" direction="out"/><arg type="ai" name="idErrors" direction="out"/></method>
-<signal name="ItemsPropertiesUpdated"><arg type="a(ia{sv})" name="updatedProps"/><arg type="a(ias)" name="removedProps"/></signal>
-<signal name="LayoutUpdated"><arg type="u" name="revision"/><arg type="i" name="parent"/></signal>
-<signal name="ItemActivationRequested"><arg type="i" name="id"/><arg type="u" name="timestamp"/></signal>
-</interface>
-)xml");
+void DBusMenu::GetProperty(const DBusCall& call) {
+  const QVariantList args = call.Args();
+  const QVariantMap props = Properties(args[0].toInt(), {args[1].toString()});
+  if (props.isEmpty()) {
+    call.Error(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+               QStringLiteral("no such property"));
+    return;
+  }
+  call.Reply({QVariant::fromValue(QDBusVariant(props.first()))});
 }
+
+void DBusMenu::EventCall(const DBusCall& call) {
+  const QVariantList args = call.Args();
+  // Answer first: the event may end the program.
+  call.Reply();
+  Event(args[0].toInt(), args[1].toString());
+}
+
+void DBusMenu::EventGroup(const DBusCall& call) {
+  const MenuEvents events = qdbus_cast<MenuEvents>(call.Args()[0]);
+  if (!WithinLimit(call, events.size(), "events")) return;
+  QList<int> errors;
+  for (const MenuEvent& e : events)
+    if (e.id != 0 && !Find(e.id)) errors.append(e.id);
+  call.Reply({QVariant::fromValue(errors)});
+  for (const MenuEvent& e : events)
+    if (e.id == 0 || Find(e.id)) Event(e.id, e.type);
+}
+
+void DBusMenu::AboutToShow(const DBusCall& call) {
+  if (call.Args()[0].toInt() != 0 || !events_.aboutToShow) {
+    call.Reply({false});
+    return;
+  }
+  // The answer waits until the program has popped its menu for this showing.
+  events_.aboutToShow([call](bool changed) { call.Reply({changed}); });
+}
+
+void DBusMenu::AboutToShowGroup(const DBusCall& call) {
+  const QList<int> ids = qdbus_cast<QList<int>>(call.Args()[0]);
+  if (!WithinLimit(call, ids.size(), "ids")) return;
+  QList<int> errors;
+  for (int id : ids)
+    if (id != 0 && !Find(id)) errors.append(id);
+  if (!ids.contains(0) || !events_.aboutToShow) {
+    call.Reply({QVariant::fromValue(QList<int>()), QVariant::fromValue(errors)});
+    return;
+  }
+  events_.aboutToShow([call, errors](bool changed) {
+    const QList<int> updates = changed ? QList<int>{0} : QList<int>{};
+    call.Reply({QVariant::fromValue(updates), QVariant::fromValue(errors)});
+  });
+}
+
+bool DBusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+  return dispatch_.Handle(message, connection);
+}
+
+QString DBusMenu::introspect(const QString&) const { return dispatch_.Introspect(); }
 
 }  // namespace platform::qt

@@ -5,11 +5,13 @@
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <vector>
 
 #include "backend.h"
+#include "dbus_dispatch.h"
 #include "dbus_types.h"
 
 namespace platform::qt {
@@ -35,18 +37,30 @@ class DBusMenu : public QDBusVirtualObject {
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
  private:
+  // The names a caller asked for; empty: every property.
+  using Names = QSet<QString>;
+
+  DBusDispatch Table();
   int NodeId(std::size_t index) const;
   const MenuEntry* Find(int id) const;
-  QVariantMap Properties(int id, const QStringList& names) const;
-  MenuLayout Layout(int id, int depth, const QStringList& names) const;
+  QVariantMap Properties(int id, const Names& names) const;
+  MenuLayout Layout(int id, int depth, const Names& names) const;
   void Event(int id, const QString& type);
-  QVariant Property(const QString& name) const;
+
+  void GetLayout(const DBusCall& call);
+  void GetGroupProperties(const DBusCall& call);
+  void GetProperty(const DBusCall& call);
+  void EventCall(const DBusCall& call);
+  void EventGroup(const DBusCall& call);
+  void AboutToShow(const DBusCall& call);
+  void AboutToShowGroup(const DBusCall& call);
 
   QDBusConnection connection_;
   QString path_;
   Events events_;
   std::vector<MenuEntry> items_;
   uint revision_ = 1;
+  DBusDispatch dispatch_;
 };
 
 }  // namespace platform::qt

@@ -6,6 +6,7 @@
 #include <QSessionManager>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "backend_factory.h"
 #include "message_box.h"
@@ -31,6 +32,7 @@ QtBackend::QtBackend(std::unique_ptr<QApplication> app)
   QObject::connect(
       app_.get(), &QGuiApplication::commitDataRequest, app_.get(),
       [this](QSessionManager&) { host_.SessionEnding(); }, Qt::DirectConnection);
+  tray_.SetMenuEnder([this] { EndOwnMenu(); });
 }
 
 QtBackend::~QtBackend() {
@@ -110,6 +112,17 @@ void QtBackend::OpenMenu(int modalId, HWND, const std::vector<MenuEntry>& items,
     }
   }
   modals_[modalId] = OpenPopupMenu(items, at, Ender(modalId), parent);
+  ownMenu_ = modalId;
+}
+
+// At once, not when Qt reports the hiding: the platform's loop must see the end
+// before it takes what was posted after it.
+void QtBackend::EndOwnMenu() {
+  const auto it = modals_.find(std::exchange(ownMenu_, 0));
+  if (it == modals_.end()) return;
+  const QPointer<QWidget> menu = it->second;
+  Ender(it->first)(0);
+  if (menu) menu->close();
 }
 
 void QtBackend::OpenMessageBox(int modalId, HWND owner, const std::string& text,

@@ -54,6 +54,7 @@ class QtBackend final : public Backend {
   // What a menu or box calls when it ends: the host hears of it only while the
   // platform still waits for it.
   std::function<void(int)> Ender(int modalId);
+  void EndOwnMenu();
 
   std::unique_ptr<QApplication> app_;  // first: it outlives every widget below
   HostLink host_;
@@ -61,6 +62,7 @@ class QtBackend final : public Backend {
   WindowMirror windows_;
   TrayIcons tray_;
   std::map<int, QPointer<QWidget>> modals_;  // open menus and boxes by modal id
+  int ownMenu_ = 0;                          // the menu shown here, not by a host
 };
 
 }  // namespace platform::qt

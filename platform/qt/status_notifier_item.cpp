@@ -11,7 +11,6 @@ namespace platform::qt {
 namespace {
 
 const QString kItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kItemPath = QStringLiteral("/StatusNotifierItem");
 const QString kMenuPath = QStringLiteral("/MenuBar");
 
@@ -42,7 +41,8 @@ StatusNotifierItem::StatusNotifierItem(int serial, Events events)
     : connectionName_(QStringLiteral("tovik-item-%1").arg(serial)),
       service_(QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(getpid()).arg(serial)),
       bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_)),
-      events_(std::move(events)) {
+      events_(std::move(events)),
+      dispatch_(Table()) {
   RegisterDBusTypes();
   if (!bus_.isConnected()) return;
   menu_ = std::make_unique<DBusMenu>(bus_, kMenuPath, events_.menu);
@@ -88,132 +88,81 @@ void StatusNotifierItem::Emit(const char* signal) {
   bus_.send(QDBusMessage::createSignal(kItemPath, kItemInterface, QLatin1String(signal)));
 }
 
-QVariant StatusNotifierItem::Property(const QString& name) const {
-  if (name == QLatin1String("Category")) return QStringLiteral("ApplicationStatus");
-  if (name == QLatin1String("Id")) return QCoreApplication::applicationName();
-  if (name == QLatin1String("Title")) return QCoreApplication::applicationName();
-  if (name == QLatin1String("Status")) return QStringLiteral("Active");
-  if (name == QLatin1String("WindowId")) return 0;
-  if (name == QLatin1String("IconName")) return iconName_;
-  if (name == QLatin1String("IconThemePath") || name == QLatin1String("OverlayIconName") ||
-      name == QLatin1String("AttentionIconName") || name == QLatin1String("AttentionMovieName"))
-    return QString();
-  if (name == QLatin1String("IconPixmap")) return QVariant::fromValue(pixmaps_);
-  if (name == QLatin1String("OverlayIconPixmap") || name == QLatin1String("AttentionIconPixmap"))
-    return QVariant::fromValue(SniPixmaps());
-  if (name == QLatin1String("ToolTip")) {
-    SniToolTip tip;
-    tip.title = tip_;
-    return QVariant::fromValue(tip);
-  }
-  if (name == QLatin1String("ItemIsMenu")) return false;
-  if (name == QLatin1String("Menu")) return QVariant::fromValue(QDBusObjectPath(kMenuPath));
-  return QVariant();
+DBusDispatch StatusNotifierItem::Table() {
+  // Answer first: what the call starts may end the program.
+  auto then = [](std::function<void()>& event) {
+    return [&event](const DBusCall& call) {
+      call.Reply();
+      if (event) event();
+    };
+  };
+  auto answer = [](const DBusCall& call) { call.Reply(); };
+  auto fixed = [](QVariant value) { return [value] { return value; }; };
+  const QString in = kItemInterface;
+  const QVariant none = QString();
+  const QVariant noPixmaps = QVariant::fromValue(SniPixmaps());
+  return DBusDispatch(
+      kItemPath,
+      {
+          {in,
+           QStringLiteral("ContextMenu"),
+           {{"x", "i"}, {"y", "i"}},
+           {},
+           then(events_.contextMenu)},
+          {in, QStringLiteral("Activate"), {{"x", "i"}, {"y", "i"}}, {}, then(events_.activate)},
+          {in,
+           QStringLiteral("SecondaryActivate"),
+           {{"x", "i"}, {"y", "i"}},
+           {},
+           then(events_.secondaryActivate)},
+          {in, QStringLiteral("Scroll"), {{"delta", "i"}, {"orientation", "s"}}, {}, answer},
+          {in, QStringLiteral("ProvideXdgActivationToken"), {{"token", "s"}}, {}, answer},
+      },
+      {
+          {in, QStringLiteral("Category"), "s", fixed(QStringLiteral("ApplicationStatus"))},
+          // GNOME's host drops its copies of Id and Menu when it learns who owns
+          // the item's name, which can come after it has read them all, then
+          // asks for each again and fails on an answer it has no copy to compare
+          // with, dropping the item. The change, sent just before the answer,
+          // gives it that copy first.
+          {in, QStringLiteral("Id"), "s", [] { return QCoreApplication::applicationName(); }, true},
+          {in, QStringLiteral("Title"), "s", [] { return QCoreApplication::applicationName(); }},
+          {in, QStringLiteral("Status"), "s", fixed(QStringLiteral("Active"))},
+          {in, QStringLiteral("WindowId"), "i", fixed(0)},
+          {in, QStringLiteral("IconThemePath"), "s", fixed(none)},
+          {in, QStringLiteral("IconName"), "s", [this] { return QVariant(iconName_); }},
+          {in, QStringLiteral("IconPixmap"), "a(iiay)",
+           [this] { return QVariant::fromValue(pixmaps_); }},
+          {in, QStringLiteral("OverlayIconName"), "s", fixed(none)},
+          {in, QStringLiteral("OverlayIconPixmap"), "a(iiay)", fixed(noPixmaps)},
+          {in, QStringLiteral("AttentionIconName"), "s", fixed(none)},
+          {in, QStringLiteral("AttentionIconPixmap"), "a(iiay)", fixed(noPixmaps)},
+          {in, QStringLiteral("AttentionMovieName"), "s", fixed(none)},
+          {in, QStringLiteral("ToolTip"), "(sa(iiay)ss)",
+           [this] {
+             SniToolTip tip;
+             tip.title = tip_;
+             return QVariant::fromValue(tip);
+           }},
+          {in, QStringLiteral("ItemIsMenu"), "b", fixed(false)},
+          {in, QStringLiteral("Menu"), "o", fixed(QVariant::fromValue(QDBusObjectPath(kMenuPath))),
+           true},
+      },
+      {
+          {in, QStringLiteral("NewTitle"), {}},
+          {in, QStringLiteral("NewIcon"), {}},
+          {in, QStringLiteral("NewAttentionIcon"), {}},
+          {in, QStringLiteral("NewOverlayIcon"), {}},
+          {in, QStringLiteral("NewToolTip"), {}},
+          {in, QStringLiteral("NewStatus"), {{"status", "s"}}},
+      });
 }
 
 bool StatusNotifierItem::handleMessage(const QDBusMessage& message,
                                        const QDBusConnection& connection) {
-  const QString member = message.member();
-  const QVariantList args = message.arguments();
-  auto reply = [&](const QVariantList& values) {
-    connection.send(message.createReply(values));
-    return true;
-  };
-
-  if (message.interface() == kProperties) {
-    if (member == QLatin1String("Get") && args.size() == 2) {
-      const QVariant value = Property(args[1].toString());
-      if (!value.isValid()) {
-        connection.send(message.createErrorReply(
-            QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"), args[1].toString()));
-        return true;
-      }
-      // GNOME's host drops its copies of Id and Menu when it learns who owns
-      // the item's name, which can come after it has read them all, then asks
-      // for each again and fails on an answer it has no copy to compare with,
-      // dropping the item. The change, sent just before the answer, gives it
-      // that copy first.
-      const QString property = args[1].toString();
-      if (property == QLatin1String("Id") || property == QLatin1String("Menu")) {
-        QDBusMessage changed =
-            QDBusMessage::createSignal(kItemPath, kProperties, QStringLiteral("PropertiesChanged"));
-        changed << kItemInterface << QVariantMap{{property, value}} << QStringList();
-        connection.send(changed);
-      }
-      return reply({QVariant::fromValue(QDBusVariant(value))});
-    }
-    if (member == QLatin1String("GetAll")) {
-      QVariantMap all;
-      for (const char* name :
-           {"Category", "Id", "Title", "Status", "WindowId", "IconThemePath", "IconName",
-            "IconPixmap", "OverlayIconName", "OverlayIconPixmap", "AttentionIconName",
-            "AttentionIconPixmap", "AttentionMovieName", "ToolTip", "ItemIsMenu", "Menu"})
-        all.insert(QLatin1String(name), Property(QLatin1String(name)));
-      return reply({all});
-    }
-    if (member == QLatin1String("Set")) {
-      connection.send(message.createErrorReply(
-          QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"), args.value(1).toString()));
-      return true;
-    }
-    return false;
-  }
-  if (message.interface() != kItemInterface && !message.interface().isEmpty()) return false;
-
-  // Answer first: what the call starts may end the program.
-  if (member == QLatin1String("Activate")) {
-    reply({});
-    if (events_.activate) events_.activate();
-    return true;
-  }
-  if (member == QLatin1String("SecondaryActivate")) {
-    reply({});
-    if (events_.secondaryActivate) events_.secondaryActivate();
-    return true;
-  }
-  if (member == QLatin1String("ContextMenu")) {
-    reply({});
-    if (events_.contextMenu) events_.contextMenu();
-    return true;
-  }
-  if (member == QLatin1String("Scroll") || member == QLatin1String("ProvideXdgActivationToken"))
-    return reply({});
-  connection.send(
-      message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), member));
-  return true;
+  return dispatch_.Handle(message, connection);
 }
 
-QString StatusNotifierItem::introspect(const QString&) const {
-  return QStringLiteral(R"xml(<interface name="org.kde.StatusNotifierItem">
-<property name="Category" type="s" access="read"/>
-<property name="Id" type="s" access="read"/>
-<property name="Title" type="s" access="read"/>
-<property name="Status" type="s" access="read"/>
-<property name="WindowId" type="i" access="read"/>
-<property name="IconThemePath" type="s" access="read"/>
-<property name="IconName" type="s" access="read"/>
-<property name="IconPixmap" type="a(iiay)" access="read"/>
-<property name="OverlayIconName" type="s" access="read"/>
-<property name="OverlayIconPixmap" type="a(iiay)" access="read"/>
-<property name="AttentionIconName" type="s" access="read"/>
-<property name="AttentionIconPixmap" type="a(iiay)" access="read"/>
-<property name="AttentionMovieName" type="s" access="read"/>
-<property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
-<property name="ItemIsMenu" type="b" access="read"/>
-<property name="Menu" type="o" access="read"/>
-<method name="ContextMenu"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
-<method name="Activate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
-<method name="SecondaryActivate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
-<method name="Scroll"><arg name="delta" type="i" direction="in"/><arg name="orientation" type="s" direction="in"/></method>
-<method name="ProvideXdgActivationToken"><arg name="token" type="s" direction="in"/></method>
-<signal name="NewTitle"/>
-<signal name="NewIcon"/>
-<signal name="NewAttentionIcon"/>
-<signal name="NewOverlayIcon"/>
-<signal name="NewToolTip"/>
-<signal name="NewStatus"><arg name="status" type="s"/></signal>
-</interface>
-)xml");
-}
+QString StatusNotifierItem::introspect(const QString&) const { return dispatch_.Introspect(); }
 
 }  // namespace platform::qt

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "dbus_dispatch.h"
 #include "dbus_menu.h"
 #include "dbus_types.h"
 
@@ -42,7 +43,7 @@ class StatusNotifierItem : public QDBusVirtualObject {
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
  private:
-  QVariant Property(const QString& name) const;
+  DBusDispatch Table();
   void Emit(const char* signal);
 
   QString connectionName_;
@@ -54,6 +55,7 @@ class StatusNotifierItem : public QDBusVirtualObject {
   QString tip_;
   SniPixmaps pixmaps_;
   QString iconName_;
+  DBusDispatch dispatch_;
 };
 
 }  // namespace platform::qt

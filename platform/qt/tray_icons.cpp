@@ -182,7 +182,12 @@ void TrayIcons::EnsureItem(Key key, Icon& icon) {
   // action, which is the double click here.
   events.activate = [this, key] { Post(key, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}); };
   events.secondaryActivate = [this, key] { Post(key, {WM_MBUTTONDOWN}); };
-  events.contextMenu = [this, key] { Post(key, {WM_RBUTTONDOWN}); };
+  // The host asks for the program's own menu, which replaces whatever menu is
+  // open (the press would pop nothing while one is).
+  events.contextMenu = [this, key] {
+    EndTrackedMenus();
+    Post(key, {WM_RBUTTONDOWN});
+  };
   events.menu.aboutToShow = [this, key](std::function<void(bool)> answer) {
     const auto it = icons_.find(key);
     if (it == icons_.end()) return answer(false);
@@ -297,6 +302,10 @@ void TrayIcons::PostNextCapture() {
     const Capture& next = captures_.front();
     const auto it = icons_.find(next.key);
     if (it != icons_.end() && it->second.item && it->second.callbackMessage != 0) {
+      // The program tracks one menu at a time, and a press that came while one
+      // is open would pop nothing: the newer request ends it, and its loop
+      // returns before the press is taken.
+      EndTrackedMenus();
       capturePosted_ = true;
       Post(next.key, {WM_RBUTTONDOWN});
       return;
@@ -358,6 +367,11 @@ void TrayIcons::EndHostMenu(Icon& icon, int result) {
   icon.menuModal = 0;
   icon.endMenu = nullptr;
   if (end) end(result);
+}
+
+void TrayIcons::EndTrackedMenus() {
+  for (auto& [key, icon] : icons_) EndHostMenu(icon, 0);
+  if (endOwnMenu_) endOwnMenu_();
 }
 
 void TrayIcons::HostMenuClicked(Key key, UINT id) {

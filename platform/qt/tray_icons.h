@@ -43,6 +43,8 @@ class TrayIcons {
   bool ClaimMenu(int modalId, const std::vector<MenuEntry>& items, std::function<void(int)> end);
   // The platform took a menu down itself.
   void MenuClosed(int modalId);
+  // Ends the menu the program tracks on its own (not for a host), if any.
+  void SetMenuEnder(std::function<void()> endOwnMenu) { endOwnMenu_ = std::move(endOwnMenu); }
   // The program's queue has run dry.
   void Idle();
 
@@ -93,6 +95,7 @@ class TrayIcons {
   void HostMenuClosed(Key key);
   void ExpireUnopenedMenu(Key key);
   void EndHostMenu(Icon& icon, int result);
+  void EndTrackedMenus();
 
   HostLink& host_;
   WindowMirror& windows_;
@@ -102,6 +105,7 @@ class TrayIcons {
   int nextItem_ = 1;
   std::deque<Capture> captures_;
   bool capturePosted_ = false;
+  std::function<void()> endOwnMenu_;
 
   QTimer grace_;
   bool trayless_ = false;

@@ -1,8 +1,8 @@
 # The real executable, headless, in its reboot window while logind is absent
 # from the bus, answers every request with an error, or never answers. The
-# result of a request is not examined: the program reports nothing, keeps
-# running, and asks again on every tick at about one a second, but never while
-# a request is still unanswered. Ticks are counted
+# program keeps running and asks again on every tick at about one a second,
+# but never while a request is still unanswered; it logs the window's first
+# request and reports the first failure with the system's words, once. Ticks are counted
 # as the Reboot calls that reach the bus, from dbus-monitor's time stamps; the
 # bounds are loose on purpose: this shows that the tick does not stall, it
 # measures no speed.
@@ -17,7 +17,7 @@ mock_call() {
 # Runs one program through ten seconds of its window and checks the requests:
 # one a tick, or ("one_outstanding") none while one is unanswered.
 run_window() {
-  local name=$1 expect=${2:-every_tick} dir monitor pid
+  local name=$1 expect=${2:-every_tick} reason=${3:-} dir monitor pid
   dir=$(install_copy "$name")
   monitor=$WORK/$name.monitor
   dbus-monitor --system "type='method_call',interface='org.freedesktop.login1.Manager',member='Reboot'" \
@@ -53,18 +53,23 @@ run_window() {
     awk -v m="$mean" -v g="$gap" 'BEGIN { exit !(m >= 0.6 && m <= 1.6 && g <= 3) }' ||
       fail "$name: ticks slowed: $mean s apart on average, largest gap $gap s"
   fi
-  [ ! -s "$dir/stderr.log" ] || fail "$name: reported: $(cat "$dir/stderr.log")"
+  local said="Tovik: Restart requested for the reboot time 6:00:00 AM."
+  [ -z "$reason" ] || said+=$'\n'"Tovik: Unable to restart the computer: $reason"
+  # The request given up after 10 s is reported at the tick after, which may
+  # come after the stop.
+  [ "$(grep -vx "Tovik: Unable to restart the computer: Connection timed out." "$dir/stderr.log")" = "$said" ] ||
+    fail "$name: reported: $(cat "$dir/stderr.log")"
 }
 
 # No logind: the bus answers at once that nobody owns the name.
-run_window absent
+run_window absent every_tick "The name org.freedesktop.login1 was not provided by any .service files."
 pass "no logind: the check keeps asking once a second"
 
 # logind refuses every restart.
 start_logind
 mock_call -m org.freedesktop.DBus.Mock.AddMethod org.freedesktop.login1.Manager Reboot b "" \
   "raise dbus.exceptions.DBusException('refused', name='org.freedesktop.login1.NotAllowed')"
-run_window refused
+run_window refused every_tick refused.
 grep -q "Reboot raised: .*refused" "$WORK/logind.log" || fail "refused: logind did not refuse"
 pass "logind refuses: the check keeps asking once a second"
 

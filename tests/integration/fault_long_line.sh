@@ -32,7 +32,9 @@ run_case() {
   PEAK=$(peak_kb "$TOVIK_PID")
   stop_with TERM "$TOVIK_PID"
   [ "$STOP_CODE" -eq 0 ] || fail "$name: exit code $STOP_CODE after SIGTERM"
-  [ ! -s "$dir/stderr.log" ] || fail "$name: reported: $(cat "$dir/stderr.log")"
+  # The window's first request is logged; nothing else may be said.
+  ! grep -qv '^Tovik: Restart requested for the reboot time ' "$dir/stderr.log" ||
+    fail "$name: reported: $(cat "$dir/stderr.log")"
 }
 
 plain() { printf '[Defaults]\nTime=6:00:00 AM\n' >"$1"; }
@@ -43,9 +45,10 @@ time_line() {
 }
 time_line_200m() { time_line "$1" 200M; }
 time_line_4g() { time_line "$1" 4G; }
-# 200 MB of NULs, a line without '=', before the section.
+# 1000 KB of NULs, a line without '=', before the section: a longer one would
+# go past the 1 MiB a read looks at (fault_huge_file.sh).
 line_before_section() {
-  truncate -s 200M "$1"
+  truncate -s 1000K "$1"
   printf '\n[Defaults]\nTime=6:00:00 AM\n' >>"$1"
 }
 

@@ -41,7 +41,8 @@ start_headless "$dir" "$WORK/first"
 wait_for 8 reboots_at_least 2 || fail "first start: the check did not run on the default time"
 stop_with TERM "$TOVIK_PID"
 [ "$STOP_CODE" -eq 0 ] || fail "first start: exit code $STOP_CODE after SIGTERM"
-expected="Tovik: Unable to write to $dir/tovik.INI."
+expected="Tovik: Unable to write to $dir/tovik.INI.
+Tovik: Restart requested for the reboot time 6:00:00 AM."
 [ "$(cat "$WORK/first.stderr")" = "$expected" ] ||
   fail "first start: expected one report '$expected', got: $(cat "$WORK/first.stderr")"
 [ ! -e "$dir/tovik.INI" ] || fail "first start: a settings file appeared"
@@ -60,7 +61,8 @@ wait_for 6 reboots_at_least 2 || fail "running: the stored time was not read fro
 kill -0 "$TOVIK_PID" 2>/dev/null || fail "running: the program stopped"
 stop_with TERM "$TOVIK_PID"
 [ "$STOP_CODE" -eq 0 ] || fail "running: exit code $STOP_CODE after SIGTERM"
-[ ! -s "$WORK/running.stderr" ] || fail "running: reported: $(cat "$WORK/running.stderr")"
+[ "$(cat "$WORK/running.stderr")" = "Tovik: Restart requested for the reboot time 6:00:03 AM." ] ||
+  fail "running: reported: $(cat "$WORK/running.stderr")"
 printf '; kept\n[Defaults]\nTime=6:00:03 AM\n' | cmp -s - "$dir/tovik.INI" || fail "running: file changed"
 pass "folder made read-only while running: the stored time is still read"
 finish

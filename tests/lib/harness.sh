@@ -97,7 +97,8 @@ clear_calls() {
     -m org.freedesktop.DBus.Mock.ClearCalls >/dev/null
 }
 
-FAKETIME_LIB=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime.so.1$' | head -1)
+# The machine's own architecture: a second one (i386, for Wine) makes the bare name ambiguous.
+FAKETIME_LIB=$(dpkg -L "libfaketime:$(dpkg --print-architecture)" 2>/dev/null | grep '/libfaketime.so.1$' | head -1)
 
 # Runs the program with the wall clock starting at the given local time today
 # ("HH:MM:SS"); monotonic time stays real. Sets TOVIK_PID. The sanitizer suite

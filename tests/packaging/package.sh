@@ -205,11 +205,12 @@ zcat "$root/usr/share/doc/tovik/changelog.gz" | head -n 1 | grep -q "^tovik ($VE
   fail "changelog: $(zcat "$root/usr/share/doc/tovik/changelog.gz" | head -n 1)"
 
 # The headless service: installed, not enabled (no [Install] link in the
-# package), run without a display, restarted on failure, stopped by SIGTERM.
+# package), run without a display, restarted after any end but a stop, stopped
+# by SIGTERM.
 unit=$root/usr/lib/systemd/system/tovik-headless.service
 [ -f "$unit" ] || fail "no tovik-headless.service"
 for line in ExecStart=/usr/lib/tovik/tovik.bin 'UnsetEnvironment=DISPLAY WAYLAND_DISPLAY' \
-  Restart=on-failure KillSignal=SIGTERM ReadWritePaths=/etc/tovik ProtectSystem=strict; do
+  Restart=always KillSignal=SIGTERM ReadWritePaths=/etc/tovik ProtectSystem=strict; do
   grep -qxF "$line" "$unit" || fail "service lacks $line"
 done
 ! grep -q '^/etc/systemd' "$WORK/contents" || fail "the package enables a unit"
@@ -277,15 +278,16 @@ cp "$settings" "$WORK/set.INI"
 quiet cmake --install "$BUILD" --prefix "$prefix"
 cmp -s "$WORK/set.INI" "$settings" || fail "installing again replaced the settings: $(cat "$settings")"
 
-# The README's uninstall: the manifest, then the two files it never lists and
-# the program's own folders. Nothing of Tovik is left, only shared folders.
+# The uninstall of a per-user install in docs/ADMIN.md: the manifest, then the
+# two files it never lists and the program's own folders. Nothing of Tovik is
+# left, only shared folders.
 home=$WORK/home
 mkdir -p "$home/.config/autostart"
 cp "$prefix/etc/xdg/autostart/tovik.desktop" "$home/.config/autostart/tovik.desktop"
 xargs -d '\n' rm -f <"$MANIFEST"
 HOME=$home bash -c 'rm -f ~/.local/lib/tovik/tovik.INI ~/.local/etc/xdg/autostart/tovik.desktop \
   ~/.config/autostart/tovik.desktop && rmdir ~/.local/lib/tovik ~/.local/share/doc/tovik' ||
-  fail "the README's uninstall commands failed"
+  fail "the uninstall commands of docs/ADMIN.md failed"
 left=$(find "$home" -type f -o -type l)
 [ -z "$left" ] || fail "left after uninstalling: $left"
 echo "per-user install: ok"
@@ -365,13 +367,13 @@ wait_for 5 sh -c "! kill -0 $TOVIK_PID 2>/dev/null" || fail "apt-get remove left
 wait "$TOVIK_PID" || code=$?
 TOVIK_PID=
 [ $code -eq 0 ] || fail "exit code $code after apt-get remove: $(cat "$WORK/running.err")"
-[ "$(cat "$WORK/running.err")" = "Tovik: /usr/lib/tovik/tovik.bin has been removed: the program ends." ] ||
+[ "$(tail -n 1 "$WORK/running.err")" = "Tovik: /usr/lib/tovik/tovik.bin has been removed: the program ends." ] ||
   fail "after apt-get remove: $(cat "$WORK/running.err")"
 quiet apt_get install -y --no-install-recommends "$WORK/apt.deb"
 
-# The README's group recipe, when the machine has no group tovik of its own: it
-# lets the group write the settings; purge leaves its overrides and the group,
-# and the README's undo commands take them away.
+# The group recipe of docs/ADMIN.md, when the machine has no group tovik of its
+# own: it lets the group write the settings; purge leaves its overrides and the
+# group, and its undo commands take them away.
 recipe=0
 if ! getent group tovik >/dev/null && ! dpkg-statoverride --list /etc/tovik >/dev/null &&
   ! dpkg-statoverride --list /etc/tovik/tovik.INI >/dev/null; then
