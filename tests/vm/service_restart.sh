@@ -2,7 +2,7 @@
 # 2 s of the stored time, and back inside the same minute it does not again; the
 # journal of the boot before shows the notice line. Run as a dedicated user
 # without a polkit rule, the restart is refused and the journal has the warning,
-# once in the window.
+# once in the window. The unit starts it again after any end but a stop.
 source "$(dirname "$0")/lib.sh"
 
 NOTICE_ID=b61ade550fcc40f499a792a22320387d
@@ -39,6 +39,8 @@ notices=$(vm_journal service -b -1 -u tovik-headless.service -p notice..notice "
   fail "notice lines of the boot before: '$notices'"
 [ -z "$(vm_journal service -b 0 "MESSAGE_ID=$NOTICE_ID")" ] || fail "a restart requested after the boot"
 pass "the journal of the boot before has the notice line, once"
+# For the record: the unit as installed, on the running systemd.
+vm_ssh service 'systemd-analyze security --no-pager tovik-headless.service | tail -n 1'
 
 # The same service as a user of its own: logind asks polkit, which wants a
 # password nobody can give.
@@ -59,4 +61,20 @@ echo "the service as tovikd: $warnings"
 [ "$(vm_boots service)" -eq 2 ] || fail "restarted although refused"
 vm_ssh service 'systemctl is-active --quiet tovik-headless.service' || fail "the service ended after the refusal"
 pass "refused for a dedicated user: one warning in the journal, no restart"
+
+# Any end but a stop starts it again: SIGHUP ends it with 0, as at a session end.
+restarts() {
+  vm_ssh service 'systemctl show -P NRestarts tovik-headless.service'
+}
+started_again() {
+  [ "$(restarts)" -gt "$before" ] && vm_ssh service 'systemctl is-active --quiet tovik-headless.service'
+}
+before=$(restarts)
+vm_ssh service 'systemctl kill -s HUP tovik-headless.service'
+vm_wait_for 30 "the service was not started again after SIGHUP" started_again
+vm_ssh service 'systemctl stop tovik-headless.service'
+sleep 12
+state=$(vm_ssh service 'systemctl is-active tovik-headless.service' || true)
+[ "$state" = inactive ] || fail "the service is $state after systemctl stop"
+pass "started again after SIGHUP, not after systemctl stop"
 echo "passed: $PASSED"
