@@ -1,5 +1,5 @@
-# The package on a real machine whose clock is set just before 6:00 AM, the
-# time a copy falls back to when it cannot read its settings. An upgrade with
+# The package on a real machine whose clock is set just after 6:00 AM, the time
+# a copy falls back to when it cannot read its settings. An upgrade with
 # dpkg -i while the service runs keeps the stored time and restarts nothing;
 # apt-get remove while a desktop copy runs ends that copy (exit 0, one line
 # saying why) and restarts nothing.
@@ -32,14 +32,20 @@ service_pid() {
   vm_ssh packages 'systemctl show -P MainPID tovik-headless.service'
 }
 
-# The guest's clock 12 s before 6:00:00 AM: the machine booted well before the
-# window, so nothing but the stored time keeps a copy from restarting it.
-before_six() {
-  vm_ssh packages 'date -s 05:59:48' >/dev/null || fail "could not set the guest's clock"
+# The guest's clock just after 6:00:00 AM: the machine booted long before this
+# window, so a copy that read the default time even once would restart it.
+in_six_window() {
+  vm_ssh packages 'date -s 06:00:01' >/dev/null || fail "could not set the guest's clock"
 }
 
-after_six() {
-  vm_wait_clock packages "$(vm_ssh packages "date -d 06:00:00 +%s")" 10
+# Ticks enough for any copy to act on what it read, still inside the window.
+settle() {
+  local clock
+  sleep 5
+  clock=$(vm_ssh packages 'date +%H%M' 2>/dev/null) || clock=
+  [ -n "$clock" ] && [ "$(vm_boots packages)" -eq 1 ] ||
+    fail "the machine restarts (or stopped answering) after the package run"
+  [ "$clock" = 0600 ] || fail "the package run took the window's whole minute"
 }
 
 now=$(vm_now packages)
@@ -53,12 +59,12 @@ copy=$(copy_pid)
 service=$(service_pid)
 [ -n "$copy" ] && [ "$service" != 0 ] || fail "not running: copy '$copy', service '$service'"
 
-before_six
+in_six_window
 started=$SECONDS
 vm_ssh packages 'DEBIAN_FRONTEND=noninteractive dpkg -i /root/tovik-upgrade.deb' >"$VM_WORK/dpkg.log" 2>&1 ||
   fail "dpkg -i: $(cat "$VM_WORK/dpkg.log")"
 echo "dpkg -i took $((SECONDS - started)) s"
-after_six
+settle
 [ "$(vm_ssh packages "dpkg-query -W -f '\${Version}' tovik")" = "$version+1" ] || fail "not upgraded"
 [ "$(vm_ssh packages 'cat /etc/tovik/tovik.INI')" = "$(printf '[Defaults]\nTime=7:15:00 PM')" ] ||
   fail "settings after the upgrade: $(vm_ssh packages 'cat /etc/tovik/tovik.INI')"
@@ -70,10 +76,10 @@ new_service=$(service_pid)
 [ "$(copy_pid)" = "$copy" ] || fail "alice's copy did not keep running through the upgrade"
 pass "dpkg -i of a higher version while the service runs: time kept, service restarted, no restart"
 
-before_six
+in_six_window
 vm_ssh packages 'DEBIAN_FRONTEND=noninteractive apt-get remove -y tovik' >"$VM_WORK/apt.log" 2>&1 ||
   fail "apt-get remove: $(cat "$VM_WORK/apt.log")"
-after_six
+settle
 [ "$(vm_boots packages)" -eq 1 ] || fail "the machine restarted after the removal"
 [ -z "$(vm_journal packages -b 0 "MESSAGE_ID=$NOTICE_ID")" ] || fail "a restart was requested"
 [ -z "$(copy_pid)" ] || fail "alice's copy still runs after the removal"
