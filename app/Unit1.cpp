@@ -10,8 +10,6 @@
 TForm1* Form1 = nullptr;
 
 namespace {
-constexpr long long kWindowMs = 60'000;
-
 // The journal's MESSAGE_IDs of the window's first request and of a refusal, for
 // an administrator's `journalctl MESSAGE_ID=...`.
 constexpr TEventId kRestartRequestedId = {0xb6, 0x1a, 0xde, 0x55, 0x0f, 0xcc, 0x40, 0xf4,
@@ -54,15 +52,6 @@ void WriteRebootTime(const std::string& value) {
 
 TDateTimeMs ParseRebootTime(const std::string& text) { return StrToDateTimeMs(text); }
 
-bool InRebootWindow(TDateTimeMs T, long long nowMs, unsigned long long upMs) {
-  if (T > nowMs) return false;
-  if (nowMs > T + kWindowMs) return false;
-  // A machine that booted at or after the window's start was restarted by this
-  // window already: asking again would restart it over and over for a minute.
-  if (upMs <= static_cast<unsigned long long>(nowMs - T)) return false;
-  return true;
-}
-
 void TForm1::wqTray1DefaultFunction(TObject*) { Show(); }
 
 void TForm1::Button1Click(TObject*) { Hide(); }
@@ -70,8 +59,6 @@ void TForm1::Button1Click(TObject*) { Hide(); }
 [[gnu::hot]] void TForm1::Timer1Timer(TObject*) {
   SYSTEMTIME now{};
   GetLocalTime(&now);
-  long long nowMs =
-      now.wHour * 3'600'000LL + now.wMinute * 60'000LL + now.wSecond * 1000LL + now.wMilliseconds;
   SetLastError(ERROR_SUCCESS);
   std::string text = ReadRebootTime();
   const DWORD readError = GetLastError();
@@ -89,7 +76,7 @@ void TForm1::Button1Click(TObject*) { Hide(); }
     return;
   }
   lastTimeError_.clear();
-  if (!InRebootWindow(T, nowMs, GetTickCount64())) {
+  if (!InRebootWindow(T, now, GetTickCount64())) {
     window_.reset();
     return;
   }

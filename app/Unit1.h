@@ -7,6 +7,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Menus.h"
+#include "RebootWindow.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "wqTray.h"
@@ -77,10 +78,6 @@ void WriteRebootTime(const std::string& value);
 // Milliseconds since midnight for a time of day (outside the day for a text
 // with a date); raises EConvertError for a text it cannot read.
 TDateTimeMs ParseRebootTime(const std::string& text);
-
-// Whether a tick at local time of day nowMs, with the machine up for upMs,
-// requests the restart for the reboot moment T.
-bool InRebootWindow(TDateTimeMs T, long long nowMs, unsigned long long upMs);
 
 void Unit1Initialization();
 void Unit1Finalization();

@@ -66,10 +66,20 @@ void TwqTray::SetName(const std::string& NewName) {
 }
 
 void TwqTray::Dispatch(TMessage& Message) {
+  // The shell tells every top-level window when its taskbar is back (Explorer
+  // restarted): the icons it had are gone, and a shown one is added again.
+  static const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
   if (Message.Msg == WM_TRAYICON)
     WMTrayIcon(Message);
+  else if (taskbarCreated != 0 && Message.Msg == taskbarCreated)
+    TaskbarCreated();
   else
     TwqMsgComponent::Dispatch(Message);
+}
+
+void TwqTray::TaskbarCreated() {
+  if (Designing() || !GetActive()) return;
+  AddIcon();
 }
 
 void TwqTray::AddIcon() {

@@ -104,6 +104,9 @@ class TwqTray : public TwqMsgComponent {
  protected:
   // The shell's callback: WParam is the icon's uID, LParam the mouse message.
   void WMTrayIcon(TMessage& Message);
+  // The shell's taskbar came back ("TaskbarCreated"): a shown icon is added
+  // again, with the same identifier.
+  void TaskbarCreated();
 
  private:
   bool Designing() const { return ComponentState().Contains(csDesigning); }

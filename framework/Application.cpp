@@ -37,7 +37,12 @@ LRESULT CALLBACK AppWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
       case WM_CLOSE:
-        if (app && app->MainForm()) app->MainForm()->Close();
+        // Before the first form has become the main form (an error box of its
+        // creation is open) there is no form to close: the program ends.
+        if (app && app->MainForm())
+          app->MainForm()->Close();
+        else if (app)
+          app->Terminate();
         return 0;
       case WM_WININICHANGE:
         GetFormatSettings();
@@ -99,6 +104,7 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
   handle_ = CreateWindowExA(0, kAppWindowClass, title_.c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0, 0, 0,
                             instance, nullptr);
+  SetMainIcon(handle_);
 }
 
 TApplication::~TApplication() {
@@ -136,7 +142,10 @@ void TApplication::SetTitle(const std::string& title) {
   }
 }
 
-void TApplication::Terminate() { PostQuitMessage(0); }
+void TApplication::Terminate() {
+  quitPosted_ = true;
+  PostQuitMessage(0);
+}
 
 void TApplication::HandleException(const std::exception& error) {
   if (auto* e = dynamic_cast<const Exception*>(&error))
@@ -177,7 +186,10 @@ void TApplication::ShowException(const std::string& message, WORD eventType,
   std::string text = WithFullStop(message);
   for (;;) {
     MessageBoxA(handle_, text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
-    if (!waitingError_ || terminated_) break;
+    // The box's own loop ends on the quit message and takes it: post it again
+    // for the loop that is to end, and show nothing that waits.
+    if (quitPosted_) PostQuitMessage(0);
+    if (!waitingError_ || terminated_ || quitPosted_) break;
     text = std::move(*waitingError_);
     waitingError_.reset();
   }

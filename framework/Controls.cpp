@@ -49,6 +49,7 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 TWinControl::~TWinControl() {
   DestroyHandle();
   for (TControl* c : controls_) c->parent_ = nullptr;
+  if (fontHandle_) DeleteObject(fontHandle_);
 }
 
 [[gnu::hot]] HWND TWinControl::Handle() {
@@ -99,9 +100,7 @@ void TWinControl::CreateWnd() {
   if (!wnd) throw EOutOfResources(Format("Error creating window %s", params.className.c_str()));
   handle_ = wnd;
   SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  LOGFONTA lf = font_.ToLogFont();
-  HFONT font = CreateFontIndirectA(&lf);
-  SendMessageA(wnd, WM_SETFONT, (WPARAM)font, 0);
+  FontChanged();
   for (TControl* c : controls_)
     if (auto* w = dynamic_cast<TWinControl*>(c); w && !w->handle_) w->CreateWnd();
   HandleCreated();
@@ -188,6 +187,17 @@ void TWinControl::SetVisible(bool visible) {
 void TWinControl::ChangeScale(int M, int D) {
   TControl::ChangeScale(M, D);
   for (TControl* c : controls_) c->ChangeScale(M, D);
+}
+
+void TWinControl::FontChanged() {
+  if (!handle_) return;
+  LOGFONTA lf = font_.ToLogFont();
+  HFONT font = CreateFontIndirectA(&lf);
+  if (!font) return;
+  SendMessageA(handle_, WM_SETFONT, (WPARAM)font, TRUE);
+  // The window no longer uses the one before.
+  if (fontHandle_) DeleteObject(fontHandle_);
+  fontHandle_ = font;
 }
 
 void TWinControl::WndProc(TMessage& message) { Dispatch(message); }

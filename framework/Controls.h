@@ -40,6 +40,8 @@ class TControl : public TComponent {
 
   // Scales position and size by M / D (the form's scaling rule).
   virtual void ChangeScale(int M, int D);
+  // Font changed in place: a window that exists is given it.
+  virtual void FontChanged() {}
 
   TNotifyEvent OnClick;
   virtual void Click();
@@ -81,6 +83,9 @@ class TWinControl : public TControl {
   void SetBounds(int left, int top, int width, int height) override;
   void SetVisible(bool visible) override;
   void ChangeScale(int M, int D) override;
+  void FontChanged() override;
+  // The font the window draws with (0 before the window exists).
+  HFONT FontHandle() const { return fontHandle_; }
 
   // The message entry of the window: Dispatch, then DefaultHandler, which calls
   // the window's default procedure. Errors go to the application's report.
@@ -110,6 +115,7 @@ class TWinControl : public TControl {
   void UpdateWindowBounds();
 
   HWND handle_ = 0;
+  HFONT fontHandle_ = 0;  // made from font_, owned
   std::vector<TControl*> controls_;
   int tabOrder_ = -1;
 };

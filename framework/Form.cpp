@@ -61,8 +61,7 @@ void TForm::HandleCreated() {
   if (clientWidth_ > 0) width_ = clientWidth_ + frameW;
   if (clientHeight_ > 0) height_ = clientHeight_ + frameH;
   UpdateWindowBounds();
-  HICON icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
-  if (icon) SendMessageA(handle_, WM_SETICON, 1, (LPARAM)icon);
+  SetMainIcon(handle_);
 }
 
 void TForm::SetClientWidth(int w) {
@@ -85,7 +84,13 @@ void TForm::ScaleForDisplay() {
   font_.Height = static_cast<int>(static_cast<long long>(font_.Height) * dpi / PixelsPerInch);
   int newTextHeight = static_cast<int>(static_cast<long long>(TextHeight) * dpi / PixelsPerInch);
   int oldTextHeight = TextHeight;
-  for (TControl* c : controls_) c->Font()->Assign(&font_);
+  // The windows may exist already (a component created the form's window while
+  // the layout was read): they are given the new font as well.
+  FontChanged();
+  for (TControl* c : controls_) {
+    c->Font()->Assign(&font_);
+    c->FontChanged();
+  }
   for (TControl* c : controls_) c->ChangeScale(newTextHeight, oldTextHeight);
   clientWidth_ =
       static_cast<int>(static_cast<long long>(clientWidth_) * newTextHeight / oldTextHeight);

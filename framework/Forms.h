@@ -156,6 +156,7 @@ class TApplication : public TComponent {
   HWND handle_ = 0;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
+  bool quitPosted_ = false;  // Terminate was called: the program is ending
   bool showingError_ = false;
   std::optional<std::string> waitingError_;
 };

@@ -31,6 +31,15 @@ LOGFONTA TFont::ToLogFont() const {
   return lf;
 }
 
+void SetMainIcon(HWND window) {
+  // A shared resource icon: the system scales it for the small size, and it is
+  // never destroyed.
+  HICON icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
+  if (!icon || !window) return;
+  SendMessageA(window, WM_SETICON, ICON_BIG, (LPARAM)icon);
+  SendMessageA(window, WM_SETICON, ICON_SMALL, (LPARAM)icon);
+}
+
 TIcon::~TIcon() { SetHandle(0); }
 
 void TIcon::SetHandle(HICON handle) {

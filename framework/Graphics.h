@@ -30,6 +30,10 @@ class TFont : public TPersistent {
   LOGFONTA ToLogFont() const;
 };
 
+// The program's icon resource MAINICON as the window's big and small icon (title
+// bar, taskbar button, task switcher); nothing when the executable has none.
+void SetMainIcon(HWND window);
+
 // An icon image held by handle. Handle is 0 while the icon is empty.
 class TIcon : public TPersistent {
  public:

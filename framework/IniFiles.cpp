@@ -9,15 +9,33 @@
 [[gnu::hot]] TIniFile::TIniFile(std::string FileName) : fileName_(std::move(FileName)) {}
 
 [[gnu::hot]] TIniFile::~TIniFile() {
+  // The flush is best effort and not reported; a caller still asks the thread's
+  // last error how its read went, so the flush's own failure (the platform's
+  // copy of a file it could not create) must not stand in for it.
+  const DWORD lastError = GetLastError();
   try {
     UpdateFile();
   } catch (...) {
-    // A destructor runs during unwinding too; the flush is best effort.
+    // A destructor runs during unwinding too.
   }
+  SetLastError(lastError);
 }
 
 [[gnu::hot]] std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
                                               const std::string& Default) const {
+#ifdef _WIN32
+  // No file, or no folder for it: the default, whatever the profile cache of
+  // Windows still keeps of a write to it that failed. The Linux edition's reader
+  // keeps no such copy and reports a missing file itself; a look here would cost
+  // every tick a stat and take a refused link to nowhere for a missing file.
+  if (GetFileAttributesA(fileName_.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      SetLastError(ERROR_FILE_NOT_FOUND);
+      return Default;
+    }
+  }
+#endif
   // Read every tick: the reader writes the terminator, so the 2 KiB need no clearing.
   char buffer[2048];
   buffer[0] = '\0';

@@ -20,7 +20,8 @@ class TIniFile : public TObject {
 
   const std::string& FileName() const { return fileName_; }
   // The stored value, cut to 2047 characters, or Default when the file, the
-  // section or the key is missing.
+  // section or the key is missing. The thread's last error tells how it went,
+  // also after the object is released: ERROR_FILE_NOT_FOUND for no file.
   std::string ReadString(const std::string& Section, const std::string& Ident,
                          const std::string& Default) const;
   // Raises EIniFileException "Unable to write to %s" when the platform fails,

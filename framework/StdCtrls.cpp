@@ -28,9 +28,13 @@ void TLabel::Measure() {
   measurePending_ = false;
   // An empty caption is measured as one blank, so the label keeps a width.
   std::string text = text_.empty() ? std::string(" ") : text_;
+  // A window's device context comes with the system font: the label's own is
+  // the one it draws with.
   HDC dc = GetDC(handle_);
+  HGDIOBJ previous = fontHandle_ ? SelectObject(dc, fontHandle_) : 0;
   SIZE size{};
   GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  if (previous) SelectObject(dc, previous);
   ReleaseDC(handle_, dc);
   if (size.cx != width_) SetBounds(left_, top_, size.cx, height_);
 }

@@ -15,6 +15,11 @@ class TLabel : public TWinControl {
   // when the window is shown: measuring loads the desktop's fonts, which a
   // program that starts hidden would otherwise pay for at every start.
   bool AutoSize = true;
+  // Measured again in the new font.
+  void FontChanged() override {
+    TWinControl::FontChanged();
+    TextChanged();
+  }
 
  protected:
   void FillCreateParams(CreateParams& params) override;

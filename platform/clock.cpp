@@ -1,4 +1,4 @@
-// The clocks behind timers, GetLocalTime and GetTickCount64.
+// The clocks behind timers, GetLocalTime, GetTimeZoneInformation and GetTickCount64.
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -11,6 +11,7 @@
 #include "services.h"
 #include "test_hooks.h"
 #include "zone_span.h"
+#include "zone_year.h"
 
 namespace platform {
 
@@ -93,14 +94,18 @@ struct ZoneIdentity {
     now.ctime = st.st_ctim;
   }
   if (known && now == loaded) return false;
-  if (tz && known) {
+  if (known) {
     // tzset loads nothing while TZ keeps its text, even when the file it names
-    // changed: another value first makes it load the file again. TZ exists, so
-    // setenv replaces its entry in place.
+    // changed; without TZ, nothing while /etc/localtime keeps its device, inode
+    // and mtime second (a file rewritten in place twice within a second).
+    // Another zone first makes it load the file again.
     const std::string kept = now.tz;
     setenv("TZ", "UTC0", 1);
     tzset();
-    setenv("TZ", kept.c_str(), 1);
+    if (now.tzSet)
+      setenv("TZ", kept.c_str(), 1);
+    else
+      unsetenv("TZ");
   }
   tzset();
   loaded = std::move(now);
@@ -115,9 +120,16 @@ class RealClock final : public Clock {
   [[gnu::hot]] void LocalTime(SYSTEMTIME* time) override {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    if (FollowZoneChanges()) zone_.Forget();
+    Follow(now, false);
     zone_.Convert(now.tv_sec, time);
     time->wMilliseconds = static_cast<WORD>(now.tv_nsec / 1'000'000);
+  }
+
+  DWORD TimeZoneInformation(TIME_ZONE_INFORMATION* zone) override {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    Follow(now, true);
+    return year_.Information(now.tv_sec, zone);
   }
 
   [[gnu::hot]] ULONGLONG SinceBootMs() override {
@@ -128,7 +140,21 @@ class RealClock final : public Clock {
   }
 
  private:
+  // The check asks for the zone right after the local time: a second look
+  // within a millisecond of the last one is not worth its system call.
+  [[gnu::hot]] void Follow(const timespec& now, bool mayReuse) {
+    const long long ns = now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+    if (mayReuse && ns >= followedNs_ && ns - followedNs_ < 1'000'000) return;
+    followedNs_ = ns;
+    if (!FollowZoneChanges()) return;
+    zone_.Forget();
+    year_.Forget();
+  }
+
+  long long followedNs_ = -1'000'000'000;
+
   ZoneSpan zone_;
+  ZoneYear year_;
 };
 
 Clock* current = nullptr;
@@ -150,3 +176,11 @@ void SetClock(Clock* clock) { current = clock; }
 }
 
 [[gnu::hot]] ULONGLONG GetTickCount64() { return platform::CurrentClock().SinceBootMs(); }
+
+DWORD GetTimeZoneInformation(LPTIME_ZONE_INFORMATION zone) {
+  if (!zone) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return TIME_ZONE_ID_INVALID;
+  }
+  return platform::CurrentClock().TimeZoneInformation(zone);
+}

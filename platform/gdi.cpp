@@ -14,6 +14,7 @@ namespace {
 struct Dc {
   HWND window;  // 0: the screen
   COLORREF background = RGB(255, 255, 255);
+  HFONT font = 0;  // selected into it; 0: its window's
 };
 
 struct Gdi {
@@ -105,8 +106,21 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size) {
   }
   const std::string measured =
       length > 0 ? std::string(text, static_cast<std::size_t>(length)) : "";
-  *size = platform::CurrentBackend().TextExtent(platform::FontFor(it->second.window), measured);
+  const LOGFONTA* selected = platform::FontOf(it->second.font);
+  *size = platform::CurrentBackend().TextExtent(
+      selected ? *selected : platform::FontFor(it->second.window), measured);
   return TRUE;
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
+  auto& objects = platform::Objects();
+  const auto dc = objects.dcs.find(hdc);
+  const auto font = objects.fonts.find(HFONT(object));
+  // Only fonts are selected here: a brush is given to FillRect directly.
+  if (dc == objects.dcs.end() || font == objects.fonts.end()) return 0;
+  const HFONT previous = dc->second.font;
+  dc->second.font = font->first;
+  return previous;
 }
 
 int GetDeviceCaps(HDC hdc, int index) {

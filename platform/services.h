@@ -14,6 +14,12 @@ class Clock {
   virtual void LocalTime(SYSTEMTIME* time) = 0;
   // Milliseconds since boot, suspended time included (CLOCK_BOOTTIME).
   virtual ULONGLONG SinceBootMs() = 0;
+  // GetTimeZoneInformation for the clock's present; a clock without a zone
+  // has no changes.
+  virtual DWORD TimeZoneInformation(TIME_ZONE_INFORMATION* zone) {
+    *zone = TIME_ZONE_INFORMATION{};
+    return TIME_ZONE_ID_UNKNOWN;
+  }
 };
 
 // The real clocks: CLOCK_MONOTONIC, CLOCK_REALTIME with localtime_r, CLOCK_BOOTTIME.

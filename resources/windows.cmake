@@ -1,6 +1,7 @@
 # The Windows edition's resources, compiled by windres from tovik.rc: the icon
 # group MAINICON (an .ico made here from MAINICON.icon), the layout TFORM1 as
-# RCDATA and the version resource made from version.txt.
+# RCDATA, the version resource made from version.txt and the application
+# manifest made from tovik.manifest.in.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(ico ${CMAKE_CURRENT_BINARY_DIR}/MAINICON.ico)
@@ -56,9 +57,18 @@ ${values}      VALUE "InternalName", "tovik\0"
 END
 ]])
 
+# The application manifest: execution level, supported systems, DPI awareness.
+string(REGEX MATCHALL "[0-9]+" parts "${version_FileVersion}")
+list(APPEND parts 0 0 0 0)
+list(SUBLIST parts 0 4 parts)
+list(JOIN parts "." File_dotted)
+string(REPLACE "&" "&amp;" version_FileDescription "${version_FileDescription}")
+string(REPLACE "<" "&lt;" version_FileDescription "${version_FileDescription}")
+configure_file(tovik.manifest.in ${CMAKE_CURRENT_BINARY_DIR}/tovik.manifest @ONLY)
+
 add_library(tovik_resources OBJECT tovik.rc)
 target_include_directories(tovik_resources PRIVATE ${CMAKE_CURRENT_BINARY_DIR}
                                                    ${CMAKE_CURRENT_SOURCE_DIR})
 set_source_files_properties(
   tovik.rc PROPERTIES OBJECT_DEPENDS
-  "${ico};${CMAKE_CURRENT_BINARY_DIR}/version.rc;${CMAKE_CURRENT_SOURCE_DIR}/TFORM1.layout")
+  "${ico};${CMAKE_CURRENT_BINARY_DIR}/version.rc;${CMAKE_CURRENT_BINARY_DIR}/tovik.manifest;${CMAKE_CURRENT_SOURCE_DIR}/TFORM1.layout")

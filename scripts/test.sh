@@ -27,15 +27,18 @@ BUILD_DIR=build bash scripts/build.sh -DTOVIK_TESTS=ON -DTOVIK_BENCH=ON
 run_suite build
 
 # --- The Windows edition -----------------------------------------------------
-# Cross-compiled with mingw-w64 and tested under Wine: the portable unit tests,
-# the differential test of the Win32 functions and the end-to-end run of
-# tovik.exe share one prefix (build-windows/wine), one wineserver and one Xvfb.
-# The 32-bit build is compiled as well (pointer-sized window longs in both
-# widths); this machine's Wine runs 64-bit programs only.
+# Cross-compiled with mingw-w64 for both widths and tested under Wine: the
+# portable unit tests, the differential test of the Win32 functions, the
+# end-to-end runs of tovik.exe and the zip. Both suites share one prefix
+# (build-windows/wine), one wineserver and one Xvfb: the 64-bit run leaves
+# them running (its wine.stop left out), the 32-bit run ends them.
 BUILD_DIR=build-windows bash scripts/build-windows.sh
-ctest --test-dir build-windows --output-on-failure -j "$jobs"
-ARCH=i686 BUILD_DIR=build-windows-i686 bash scripts/build-windows.sh -DTOVIK_TESTS=OFF
+ARCH=i686 BUILD_DIR=build-windows-i686 bash scripts/build-windows.sh \
+  -DTOVIK_WINE_STATE="$PWD/build-windows/wine"
+ctest --test-dir build-windows --output-on-failure -j "$jobs" -E '^wine\.stop$' -FC wine
+ctest --test-dir build-windows-i686 --output-on-failure -j "$jobs"
 cpack --config build-windows/CPackConfig.cmake -B build-windows/package
+cpack --config build-windows-i686/CPackConfig.cmake -B build-windows-i686/package
 # -----------------------------------------------------------------------------
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,

@@ -40,14 +40,27 @@ setup() {
   export DISPLAY=":$(cat "$state/display")"
   if [ ! -f "$state/prefix-ready" ]; then
     rm -rf "$WINEPREFIX"
-    wineboot -i >"$state/wineboot.log" 2>&1
-    touch "$state/prefix-ready"
+    mkdir -p "$WINEPREFIX"
+  fi
+  # The server opens every file for its programs. As root it would write
+  # anywhere; without the right to pass over permission bits a folder without
+  # write permission is read-only for it too, as for a Windows user (the tests
+  # of an unwritable settings folder need that, and CI runs as root). It starts
+  # before wineboot, which would otherwise start one of its own.
+  local server=(wineserver -p)
+  if [ "$(id -u)" = 0 ] && setpriv --bounding-set -dac_override,-dac_read_search true 2>/dev/null; then
+    server=(setpriv --bounding-set -dac_override,-dac_read_search wineserver -p)
   fi
   # A second -p while one runs only reports that one is running (exit 2). A new
   # server gets its service processes from a first program run with no stdio
   # of ours: otherwise they would inherit the caller's output and keep it open
   # (CTest waits for that to close) as long as the server lives.
-  if setsid wineserver -p </dev/null >/dev/null 2>&1 9>&-; then
+  local started=0
+  setsid "${server[@]}" </dev/null >/dev/null 2>&1 9>&- && started=1
+  if [ ! -f "$state/prefix-ready" ]; then
+    wineboot -i </dev/null >"$state/wineboot.log" 2>&1 9>&-
+    touch "$state/prefix-ready"
+  elif [ "$started" = 1 ]; then
     wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
   fi
   flock -u 9

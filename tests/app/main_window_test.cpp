@@ -104,6 +104,10 @@ TEST_F(MainWindowTest, ADisplayOtherThan96DpiScalesFontAndLayout) {
   EXPECT_EQ(Form1->Button2->Left(), 131 * 16 / 13);
   EXPECT_EQ(Form1->Button2->Top(), 57 * 16 / 13);
   EXPECT_EQ(Form1->Edit1->Width(), 25 * 16 / 13);
+  // The windows draw with it: the tray made them before the form was scaled.
+  for (HWND window :
+       {Form1->Handle(), Form1->Label1->Handle(), Form1->Edit2->Handle(), Form1->Button2->Handle()})
+    EXPECT_EQ(backend->windows[window].font.lfHeight, -13);
 }
 
 struct SetCase {

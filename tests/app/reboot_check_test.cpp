@@ -12,6 +12,20 @@ namespace {
 constexpr long long H = 3'600'000, M = 60'000, S = 1000;
 constexpr unsigned long long kLongUp = 7ULL * 24 * H;
 
+// A tick on a day without a change of the clocks, in a zone without any.
+SYSTEMTIME PlainDay(long long msOfDay) {
+  SYSTEMTIME t{2026, 6, 1, 15, 0, 0, 0, 0};
+  t.wHour = static_cast<WORD>(msOfDay / H);
+  t.wMinute = static_cast<WORD>(msOfDay / M % 60);
+  t.wSecond = static_cast<WORD>(msOfDay / S % 60);
+  t.wMilliseconds = static_cast<WORD>(msOfDay % S);
+  return t;
+}
+
+bool InPlainWindow(TDateTimeMs T, long long msOfDay, unsigned long long upMs) {
+  return InRebootWindow(T, PlainDay(msOfDay), upMs, TIME_ZONE_ID_UNKNOWN, TIME_ZONE_INFORMATION{});
+}
+
 struct WindowCase {
   const char* text;
   long long now;
@@ -22,7 +36,7 @@ class RebootWindowTest : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(RebootWindowTest, RequestsOnlyInsideTheMinute) {
   const WindowCase& c = GetParam();
-  EXPECT_EQ(InRebootWindow(ParseRebootTime(c.text), c.now, kLongUp), c.restart)
+  EXPECT_EQ(InPlainWindow(ParseRebootTime(c.text), c.now, kLongUp), c.restart)
       << c.text << " at " << c.now;
 }
 
@@ -45,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RebootLoopGuard, NoRequestWhenTheMachineBootedInsideTheWindow) {
   TDateTimeMs T = ParseRebootTime("6:00:00 AM");
   // 20 s into the window: booted 19 s ago (inside), 20 s ago (at the start), 21 s ago (before).
-  EXPECT_FALSE(InRebootWindow(T, 6 * H + 20 * S, 19 * S));
-  EXPECT_FALSE(InRebootWindow(T, 6 * H + 20 * S, 20 * S));
-  EXPECT_TRUE(InRebootWindow(T, 6 * H + 20 * S, 21 * S));
+  EXPECT_FALSE(InPlainWindow(T, 6 * H + 20 * S, 19 * S));
+  EXPECT_FALSE(InPlainWindow(T, 6 * H + 20 * S, 20 * S));
+  EXPECT_TRUE(InPlainWindow(T, 6 * H + 20 * S, 21 * S));
 }
 
 class RebootCheckTest : public ProgramFixture {};

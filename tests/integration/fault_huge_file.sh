@@ -47,7 +47,9 @@ while read -r name make expect; do
       ;;
     read)
       wait_for 5 reboots_at_least 1 || fail "$name: the time on top was not read"
-      [ ! -s "$log" ] || fail "$name: reported: $(cat "$log")"
+      # The notice of the request is all it may say.
+      ! grep -qv '^Tovik: Restart requested for the reboot time ' "$log" ||
+        fail "$name: reported: $(cat "$log")"
       ;;
   esac
   start=$EPOCHREALTIME

@@ -91,3 +91,17 @@ void ZonedClock::AdvanceTo(platform::MonoTime when) {
 }
 
 }  // namespace tovik_test
+
+namespace tovik_test {
+
+DWORD ZonedClock::TimeZoneInformation(TIME_ZONE_INFORMATION* zone) {
+  const char* tz = std::getenv("TZ");
+  const std::optional<std::string> now = tz ? std::optional<std::string>(tz) : std::nullopt;
+  if (now != yearZone_) {
+    year_.Forget();
+    yearZone_ = now;
+  }
+  return year_.Information(Seconds(utcMs_), zone);
+}
+
+}  // namespace tovik_test

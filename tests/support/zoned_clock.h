@@ -8,6 +8,7 @@
 #include <string>
 
 #include "test_hooks.h"
+#include "zone_year.h"
 
 namespace tovik_test {
 
@@ -42,6 +43,8 @@ class ZonedClock : public platform::Clock {
   platform::MonoTime Monotonic() override { return mono_; }
   void LocalTime(SYSTEMTIME* time) override { *time = LocalOf(utcMs_); }
   ULONGLONG SinceBootMs() override { return sinceBootMs_; }
+  // The zone's changes in the instant's year, as the real clock gives them.
+  DWORD TimeZoneInformation(TIME_ZONE_INFORMATION* zone) override;
 
   // Moves every clock forward.
   void Advance(std::chrono::milliseconds by);
@@ -56,6 +59,8 @@ class ZonedClock : public platform::Clock {
   long long utcMs_;
   ULONGLONG sinceBootMs_;
   platform::Clock* previous_;
+  platform::ZoneYear year_;
+  std::optional<std::string> yearZone_;  // TZ when year_ was filled
 };
 
 }  // namespace tovik_test

@@ -24,6 +24,7 @@ constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
 
 constexpr DWORD ERROR_SUCCESS = 0;
 constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
 constexpr DWORD ERROR_ACCESS_DENIED = 5;
 constexpr DWORD ERROR_INVALID_HANDLE = 6;
 constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
@@ -68,6 +69,26 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
 DWORD GetFileAttributesA(LPCSTR fileName);
 
 void GetLocalTime(LPSYSTEMTIME time);
+
+// The zone in force and its changes in the current local year. A date with
+// wYear set is that year's change, written as the local time on the clock
+// before it; the names stay empty. A year with more changes than the record
+// holds gives its first change forward and its first change back.
+struct TIME_ZONE_INFORMATION {
+  LONG Bias;  // minutes west of UTC, standard time
+  WCHAR StandardName[32];
+  SYSTEMTIME StandardDate;
+  LONG StandardBias;
+  WCHAR DaylightName[32];
+  SYSTEMTIME DaylightDate;
+  LONG DaylightBias;
+};
+using LPTIME_ZONE_INFORMATION = TIME_ZONE_INFORMATION*;
+constexpr DWORD TIME_ZONE_ID_UNKNOWN = 0;
+constexpr DWORD TIME_ZONE_ID_STANDARD = 1;
+constexpr DWORD TIME_ZONE_ID_DAYLIGHT = 2;
+constexpr DWORD TIME_ZONE_ID_INVALID = 0xFFFFFFFF;
+DWORD GetTimeZoneInformation(LPTIME_ZONE_INFORMATION zone);
 // Milliseconds since the system started, suspended time included.
 ULONGLONG GetTickCount64();
 

@@ -23,6 +23,7 @@ using LONG = std::int32_t;
 using ULONGLONG = std::uint64_t;
 using BOOL = int;
 using CHAR = char;
+using WCHAR = char16_t;  // UTF-16, as on Windows
 using LPSTR = char*;
 using LPCSTR = const char*;
 using LPVOID = void*;

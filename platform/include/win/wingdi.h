@@ -37,4 +37,7 @@ HBRUSH CreateSolidBrush(COLORREF color);
 // The previous background colour, CLR_INVALID for a bad device context.
 COLORREF SetBkColor(HDC hdc, COLORREF color);
 BOOL DeleteObject(HGDIOBJ object);
+// Selects a font into a device context for measuring; the one selected before
+// (0 for the window's own), 0 for anything else.
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
 int GetDeviceCaps(HDC hdc, int index);

@@ -283,6 +283,10 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 BOOL IsDialogMessageA(HWND hDlg, LPMSG msg);
 int GetSystemMetrics(int index);
 
+// A message number from 0xC000 to 0xFFFF, the same for every call with the same
+// name (compared without regard to case); 0 for an empty name or when all are taken.
+UINT RegisterWindowMessageA(LPCSTR name);
+
 // Device context of a window, for measuring text in the window's font.
 HDC GetDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC hdc);
