@@ -23,11 +23,12 @@ ROOT=$IMAGE_DIR/root
 SUITE=bookworm
 # What the cases need besides the package: the kernel, the real logind and
 # polkit, ssh, an X server with a tray and the tools to look at it, and python3
-# for configuration tools that drive the machines over ssh. qt6-qpa-plugins is
+# with python3-apt for configuration tools that drive the machines over ssh
+# (Ansible's apt module; the guests reach no mirror). qt6-qpa-plugins is
 # only recommended by Qt, and recommends are not installed here.
 GUEST_PACKAGES=(linux-image-amd64 initramfs-tools polkitd pkexec libpam-systemd dbus-user-session
   openssh-server procps xvfb xauth x11-utils xdotool trayer qt6-qpa-plugins fonts-dejavu-core
-  python3)
+  python3 python3-apt)
 
 fail() {
   echo "FAIL: $*" >&2

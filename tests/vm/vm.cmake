@@ -15,7 +15,11 @@ if(TOVIK_QT
                         RESOURCE_LOCK install_manifest)
   foreach(name service_restart desktop_restart package_upgrade_remove)
     add_test(NAME vm.${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/vm/${name}.sh ${vm_image_dir})
-    set_tests_properties(vm.${name} PROPERTIES TIMEOUT 900 LABELS vm SKIP_RETURN_CODE 77
-                                               FIXTURES_REQUIRED vm_image)
   endforeach()
+  # The Ansible role of deploy/ against two machines.
+  add_test(NAME vm.ansible_role COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/vm/ansible_role.sh
+                                        ${vm_image_dir} ${PROJECT_SOURCE_DIR})
+  set_tests_properties(
+    vm.service_restart vm.desktop_restart vm.package_upgrade_remove vm.ansible_role
+    PROPERTIES TIMEOUT 900 LABELS vm SKIP_RETURN_CODE 77 FIXTURES_REQUIRED vm_image)
 endif()
