@@ -23,10 +23,17 @@
 #   vm_stop NAME               ends the machine
 #   vm_wait_for SECONDS MESSAGE COMMAND...  waits for a command to succeed
 #   vm_journal NAME ARGS       the guest's journal messages for journalctl ARGS
-#   fail MESSAGE               ends the script, with the tail of every console
-# Guest clock
+#   pass MESSAGE, fail MESSAGE  a check that held (counted in $PASSED); the end
+#                              of the script, with the tail of every console
+#   VM_CPUS, VM_MEMORY (MB), VM_KERNEL_ARGS, VM_SSH_TIMEOUT (s) change the defaults
+# Guest clock (the guest runs on UTC; its clock starts from the host's at boot)
 #   vm_now NAME                the guest's clock, seconds since the epoch (%s.%N)
-#   vm_wait_clock NAME EPOCH [SLACK]  sleeps until the guest's clock passes EPOCH
+#   vm_wait_clock NAME EPOCH [SLACK]  sleeps until the guest's clock passes
+#                              EPOCH + SLACK seconds
+# The guest (image.sh): alice logged in on tty1 and bob on tty2 at every boot,
+# each session waiting for ~/desktop.go to start Xvfb (display :1 for alice, :2
+# for bob), trayer and Tovik, and running ~/session.run when one is written
+# (guest/vm-desktop); a persistent journal; no network but the forwarded ssh.
 # Tovik in the guest
 #   tovik_time_ahead NAME SECONDS  a whole second that far ahead of the guest's
 #                              clock (waits first when it would cross midnight)
