@@ -18,7 +18,7 @@ sed -i "s/^Version: .*/Version: $version+1/" "$VM_WORK/upgrade/DEBIAN/control"
 dpkg-deb -b "$VM_WORK/upgrade" "$VM_WORK/tovik-upgrade.deb" >/dev/null
 
 vm_wait_up packages
-vm_copy packages "$VM_WORK/tovik-upgrade.deb" /root/tovik-upgrade.deb || fail "could not copy the package"
+vm_copy packages "$VM_WORK/tovik-upgrade.deb" /var/tmp/tovik-upgrade.deb || fail "could not copy the package"
 
 icon_docked() {
   vm_ssh packages 'DISPLAY=:1 xdotool search --classname tovik' >/dev/null 2>&1
@@ -61,7 +61,7 @@ service=$(service_pid)
 
 in_six_window
 started=$SECONDS
-vm_ssh packages 'DEBIAN_FRONTEND=noninteractive dpkg -i /root/tovik-upgrade.deb' >"$VM_WORK/dpkg.log" 2>&1 ||
+vm_ssh packages 'DEBIAN_FRONTEND=noninteractive dpkg -i /var/tmp/tovik-upgrade.deb' >"$VM_WORK/dpkg.log" 2>&1 ||
   fail "dpkg -i: $(cat "$VM_WORK/dpkg.log")"
 echo "dpkg -i took $((SECONDS - started)) s"
 settle
