@@ -65,10 +65,15 @@ close_box() {
 }
 
 # One refused window: a time a few seconds ahead, then requests refused for ten
-# seconds; one box and one warning throughout. Prints the warning.
+# seconds, one at each tick; one box and one warning throughout. Prints the
+# warning.
 refused_window() {
-  local at warnings
+  local at warnings calls
   at=$(tovik_time_ahead desktop 5)
+  # Every Reboot call on the system bus, from now until ten seconds into the window.
+  vm_ssh desktop "setsid -f timeout 16 busctl monitor --system \
+    --match=type=method_call,interface=org.freedesktop.login1.Manager,member=Reboot \
+    >/var/tmp/reboot-calls.log 2>&1 </dev/null"
   tovik_store_time desktop "$at" >/dev/null
   vm_wait_clock desktop "$at" 1
   vm_wait_for 30 "no error box for the refusal ($1)" box_shown
@@ -79,6 +84,10 @@ refused_window() {
   [ "$(wc -l <<<"$warnings")" -eq 1 ] || fail "warnings in one window ($1): $warnings"
   [[ "$warnings" == "$REFUSED"* ]] || fail "warning ($1): $warnings"
   [ "$(vm_boots desktop)" -eq 1 ] || fail "restarted although refused ($1)"
+  # Still asked at every tick: an inhibitor may go within the minute.
+  calls=$(vm_ssh desktop 'grep -c "Member=Reboot" /var/tmp/reboot-calls.log' || true)
+  [ "${calls:-0}" -ge 8 ] || fail "$calls restart requests in the first ten seconds of the window ($1)"
+  echo "($1: $calls requests in the window's first ten seconds)" >&2
   # The window is still open: out of it before anything changes what logind says.
   store_far_time
   echo "$warnings"
