@@ -60,5 +60,5 @@ BUILD_DIR=build-fuzz bash scripts/build.sh -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_
 bash fuzz/run.sh build-fuzz 20
 
 # Real machines: the package installed on Debian 12 under qemu, really restarted
-# and really refused (tests/vm). One image, three machines side by side.
-ctest --test-dir build --output-on-failure -j 4 -L vm
+# and really refused (tests/vm). One image, three cases side by side.
+ctest --test-dir build --output-on-failure -j 3 -L vm

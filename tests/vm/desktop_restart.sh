@@ -145,23 +145,34 @@ vm_ssh desktop 'pkill -u bob -x systemd-inhibit' || fail "bob's inhibitor did no
 vm_wait_for 30 "bob's inhibitor is still there" eval '! inhibited'
 
 # Nothing in the way: alice's copy restarts the machine. Her desktop comes back
-# at her next login, inside the same minute.
-at=$(tovik_time_ahead desktop 10)
-text=$(tovik_store_time desktop "$at")
-vm_wait_boots desktop 2 240
-delay=$(tovik_restart_delay desktop "$at")
-echo "restart requested by alice's copy: $delay s after $text"
-awk -v d="$delay" 'BEGIN { exit !(d >= 0 && d <= 3) }' ||
-  fail "logind began the restart $delay s after the stored time"
-pass "alice's copy restarted the machine $delay s after the stored time"
+# at her next login, inside the same minute (a machine slowed down by others
+# beside it may come back too late for that: then once more). Waits for boot
+# $1; sets at, text, back.
+restart_at_stored_time() {
+  local delay
+  at=$(tovik_time_ahead desktop 10)
+  text=$(tovik_store_time desktop "$at")
+  vm_wait_boots desktop "$1" 240
+  delay=$(tovik_restart_delay desktop "$at")
+  echo "restart requested by alice's copy: $delay s after $text"
+  awk -v d="$delay" 'BEGIN { exit !(d >= 0 && d <= 3) }' ||
+    fail "logind began the restart $delay s after the stored time"
+  pass "alice's copy restarted the machine $delay s after the stored time"
+  vm_wait_for 90 "alice's copy did not start again after the restart" icon_docked
+  back=$(vm_now desktop)
+  back=${back%.*}
+  echo "alice's copy docked again $((back - at)) s after the stored time"
+}
 
-vm_wait_for 60 "alice's copy did not start again after the restart" icon_docked
-back=$(vm_now desktop)
-echo "alice's copy docked again $(awk -v b="$back" -v a="$at" 'BEGIN { printf "%.0f", b - a }') s after the stored time"
-awk -v b="$back" -v a="$at" 'BEGIN { exit !(b < a + 58) }' ||
-  fail "alice's copy was not running again inside the minute"
+restart_at_stored_time 2
+if [ "$back" -ge $((at + 58)) ]; then
+  echo "back after the window: once more"
+  restart_at_stored_time 3
+fi
+[ "$back" -lt $((at + 58)) ] || fail "alice's copy was not running again inside the minute, twice"
+boots=$(vm_boots desktop)
 vm_wait_clock desktop "$at" 62
-[ "$(vm_boots desktop)" -eq 2 ] || fail "restarted again inside the same minute"
+[ "$(vm_boots desktop)" -eq "$boots" ] || fail "restarted again inside the same minute"
 no_box || fail "an error box after the restart"
 pass "back inside the same minute, no second restart"
 

@@ -12,26 +12,37 @@ vm_init "$1"
 vm_boot service
 vm_wait_up service
 
-at=$(tovik_time_ahead service 20)
-text=$(tovik_store_time service "$at")
-vm_ssh service 'systemctl enable --now tovik-headless.service' >/dev/null 2>&1 ||
-  fail "the service did not start"
-vm_wait_boots service 2 240
-delay=$(tovik_restart_delay service "$at")
-echo "restart requested by the service: $delay s after $text"
-awk -v d="$delay" 'BEGIN { exit !(d >= 0 && d <= 3) }' ||
-  fail "logind began the restart $delay s after the stored time"
-pass "the service restarted the machine $delay s after the stored time"
+# A restart at a time 20 s ahead, waited for as boot $1; sets at, text, back.
+restart_at_stored_time() {
+  local delay
+  at=$(tovik_time_ahead service 20)
+  text=$(tovik_store_time service "$at")
+  vm_ssh service 'systemctl enable tovik-headless.service && systemctl restart tovik-headless.service' \
+    >/dev/null 2>&1 || fail "the service did not start"
+  vm_wait_boots service "$1" 240
+  delay=$(tovik_restart_delay service "$at")
+  echo "restart requested by the service: $delay s after $text"
+  awk -v d="$delay" 'BEGIN { exit !(d >= 0 && d <= 3) }' ||
+    fail "logind began the restart $delay s after the stored time"
+  pass "the service restarted the machine $delay s after the stored time"
+  back=$(vm_ssh service 'systemctl show -P ActiveEnterTimestamp --timestamp=unix tovik-headless.service')
+  back=${back#@}
+  [ -n "$back" ] || fail "the service is not running after the restart"
+  echo "the service ran again $((back - at)) s after the stored time"
+}
 
-# The service is back before the window ends, so the boot-time guard is what
-# keeps it from restarting again.
-back=$(vm_ssh service 'systemctl show -P ActiveEnterTimestamp --timestamp=unix tovik-headless.service')
-back=${back#@}
-echo "the service ran again $((back - at)) s after the stored time"
-[ -n "$back" ] && [ "$back" -lt $((at + 58)) ] ||
-  fail "the service was not running again inside the minute (back at '$back', time $at)"
+# The service must be back before the window ends, so that the boot-time guard
+# is what keeps it from restarting again. A machine slowed down by others
+# beside it may come back too late for that: then once more.
+restart_at_stored_time 2
+if [ "$back" -ge $((at + 58)) ]; then
+  echo "back after the window: once more"
+  restart_at_stored_time 3
+fi
+[ "$back" -lt $((at + 58)) ] || fail "the service was not running again inside the minute, twice"
+boots=$(vm_boots service)
 vm_wait_clock service "$at" 62
-[ "$(vm_boots service)" -eq 2 ] || fail "restarted again inside the same minute"
+[ "$(vm_boots service)" -eq "$boots" ] || fail "restarted again inside the same minute"
 pass "back inside the same minute, no second restart"
 
 notices=$(vm_journal service -b -1 -u tovik-headless.service -p notice..notice "MESSAGE_ID=$NOTICE_ID")
@@ -58,7 +69,7 @@ echo "the service as tovikd: $warnings"
   fail "warnings after the refusal: '$warnings'"
 [ "$(vm_journal service -b 0 -u tovik-headless.service -p warning | grep -c 'Unable to restart')" -eq 1 ] ||
   fail "journalctl -p warning does not show the refusal once"
-[ "$(vm_boots service)" -eq 2 ] || fail "restarted although refused"
+[ "$(vm_boots service)" -eq "$boots" ] || fail "restarted although refused"
 vm_ssh service 'systemctl is-active --quiet tovik-headless.service' || fail "the service ended after the refusal"
 pass "refused for a dedicated user: one warning in the journal, no restart"
 
