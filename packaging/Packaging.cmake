@@ -219,5 +219,5 @@ if(TOVIK_TESTS AND NOT TOVIK_SANITIZE AND NOT TOVIK_FUZZ)
                    ${PROJECT_SOURCE_DIR}/resources ${PROJECT_VERSION}
                    $<IF:$<BOOL:${TOVIK_QT}>,ON,OFF>)
   set_tests_properties(packaging.package PROPERTIES TIMEOUT 300 LABELS packaging
-                                                    SKIP_RETURN_CODE 77)
+                                                    SKIP_RETURN_CODE 77 RESOURCE_LOCK install_manifest)
 endif()

@@ -13,7 +13,7 @@ bash scripts/check_format.sh
 # shell, and under full parallel load a panel now and then fails to map at all
 # (lxqt-panel about one start in nine), so each gets one more try.
 run_suite() {
-  ctest --test-dir "$1" --output-on-failure -j "$jobs" -LE 'hosts|desktops'
+  ctest --test-dir "$1" --output-on-failure -j "$jobs" -LE 'hosts|desktops|vm'
   ctest --test-dir "$1" --output-on-failure -j $((jobs < 4 ? jobs : 4)) -L 'hosts|desktops' \
     --repeat until-pass:2
 }
@@ -58,3 +58,7 @@ TOVIK_KEEP_MODULES="$PWD/build-asan/tests/libtovik_keep_modules.so" \
 BUILD_DIR=build-fuzz bash scripts/build.sh -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTOVIK_FUZZ=ON -DTOVIK_QT=OFF -DTOVIK_TESTS=OFF -DTOVIK_BENCH=OFF
 bash fuzz/run.sh build-fuzz 20
+
+# Real machines: the package installed on Debian 12 under qemu, really restarted
+# and really refused (tests/vm). One image, three cases side by side.
+ctest --test-dir build --output-on-failure -j 3 -L vm
