@@ -22,10 +22,11 @@ if(TOVIK_QT
   set_tests_properties(
     vm.service_restart vm.desktop_restart vm.package_upgrade_remove vm.ansible_role
     PROPERTIES TIMEOUT 900 LABELS vm SKIP_RETURN_CODE 77 FIXTURES_REQUIRED vm_image)
-  # Run three at a time (scripts/test.sh), the two whose restarts must come back
-  # inside a minute first, the role's two machines once the package case is done.
-  set_tests_properties(vm.desktop_restart PROPERTIES COST 400)
-  set_tests_properties(vm.service_restart PROPERTIES COST 300)
-  set_tests_properties(vm.package_upgrade_remove PROPERTIES COST 200)
-  set_tests_properties(vm.ansible_role PROPERTIES DEPENDS vm.package_upgrade_remove)
+  # The role's two machines start once the other cases are done: beside them, on
+  # two cores, the service's and the desktop's machines came back from their
+  # restarts 51-56 s after the stored time, close to the end of the minute in
+  # which the boot-time guard is tried.
+  set_tests_properties(
+    vm.ansible_role PROPERTIES DEPENDS
+                               "vm.service_restart;vm.desktop_restart;vm.package_upgrade_remove")
 endif()
