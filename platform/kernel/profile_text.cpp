@@ -160,13 +160,6 @@ void Lookup::AddName(std::string_view name) {
   if (!known) names_.emplace_back(name);
 }
 
-std::optional<std::string> FindValue(std::string_view text, std::string_view section,
-                                     std::string_view key) {
-  Lookup lookup(section, key);
-  ForEachLine(text, [&lookup](std::string_view line) { return lookup.Feed(line); });
-  return lookup.value();
-}
-
 std::string WithKeySet(std::string_view text, std::string_view section, std::string_view key,
                        std::string_view value) {
   const std::string_view eol = LineEnd(text);

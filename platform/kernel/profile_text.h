@@ -73,9 +73,6 @@ class Lookup {
   std::vector<std::string> names_;
 };
 
-std::optional<std::string> FindValue(std::string_view text, std::string_view section,
-                                     std::string_view key);
-
 // The text after one change; every byte not part of the change stays as it was.
 // Lines added use the file's line end: CRLF when its first line ends in CRLF,
 // LF otherwise (and for an empty text).

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "FormatSettings.h"
+#include "SysUtils_FormatSettings.h"
 
 // Date and time value: days since 30 December 1899 in the whole part, the time
 // of day as the fraction; TDateTimeMs is the same moment in milliseconds.

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "Forms.h"
-#include "Published.h"
+#include "support/Published.h"
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {}
 

@@ -1,4 +1,4 @@
-#include "FormatSettings.h"
+#include "SysUtils_FormatSettings.h"
 
 #include <cstring>
 

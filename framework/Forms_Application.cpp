@@ -2,8 +2,8 @@
 #include <new>
 
 #include "Forms.h"
-#include "FrameworkClasses.h"
-#include "Published.h"
+#include "support/FrameworkClasses.h"
+#include "support/Published.h"
 
 TApplication* Application = nullptr;
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "Lists.h"
+#include "Classes_Lists.h"
 
 namespace {
 

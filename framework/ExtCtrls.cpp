@@ -1,5 +1,5 @@
 #include "ExtCtrls.h"
-#include "UtilWindow.h"
+#include "support/UtilWindow.h"
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
   window_ = AllocateHWnd([this](TMessage& message) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Published.h"
+#include "support/Published.h"
 
 struct LayoutProperty {
   std::string path;  // "Caption" or "Font.Name"

@@ -1,4 +1,4 @@
-#include "LayoutParser.h"
+#include "support/LayoutParser.h"
 
 #include <cctype>
 #include <charconv>

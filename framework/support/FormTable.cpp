@@ -1,4 +1,4 @@
-#include "FormTable.h"
+#include "support/FormTable.h"
 
 #include "Forms.h"
 

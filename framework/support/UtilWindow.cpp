@@ -1,4 +1,4 @@
-#include "UtilWindow.h"
+#include "support/UtilWindow.h"
 
 #include "Forms.h"
 

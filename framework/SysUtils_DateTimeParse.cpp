@@ -2,7 +2,7 @@
 #include <optional>
 #include <string_view>
 
-#include "DateTimeParse.h"
+#include "SysUtils_DateTimeParse.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
-#include "FrameworkClasses.h"
+#include "support/FrameworkClasses.h"
 
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Menus.h"
-#include "Published.h"
+#include "support/Published.h"
 
 namespace {
 

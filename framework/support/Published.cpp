@@ -1,4 +1,4 @@
-#include "Published.h"
+#include "support/Published.h"
 
 #include <typeinfo>
 #include <unordered_map>
@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "LayoutParser.h"
+#include "support/LayoutParser.h"
 
 namespace {
 
