@@ -1,4 +1,6 @@
 // ExitWindowsEx: the restart goes to logind; a test's recorder replaces it.
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "logind_reboot.h"
@@ -12,9 +14,17 @@ RestartRequest& Request() {
   static RestartRequest request;
   return request;
 }
+
+// constinit: a test executable may set it from a static initializer.
+constinit std::chrono::microseconds answerBound = kRebootAnswerBound;
 }  // namespace
 
 void SetRestartRequest(RestartRequest request) { Request() = std::move(request); }
+
+void SetRebootAnswerBound(std::chrono::microseconds bound) {
+  answerBound = bound > std::chrono::microseconds::zero() ? std::min(bound, kRebootAnswerBound)
+                                                          : kRebootAnswerBound;
+}
 
 }  // namespace platform
 
@@ -25,7 +35,7 @@ BOOL ExitWindowsEx(UINT flags, DWORD reason) {
   // be gone by this time.
   if (flags & EWX_REBOOT) {
     std::optional<platform::RebootFailure> failure = platform::TakeRebootFailure();
-    const bool started = platform::StartLogindReboot();
+    const bool started = platform::StartLogindReboot(platform::answerBound);
     if (failure) {
       platform::SetLastErrorWithText(failure->code, std::move(failure->text));
       return FALSE;

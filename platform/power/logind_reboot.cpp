@@ -3,6 +3,7 @@
 #include <systemd/sd-bus.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -16,11 +17,6 @@
 namespace platform {
 
 namespace {
-
-// Bounds connecting, authenticating and the reply. The request runs beside the
-// loop, so this only decides how soon one lost to a hung bus or logind is
-// given up and the next tick may ask again.
-constexpr std::uint64_t kTimeoutUsec = 10'000'000;
 
 std::atomic<bool> outstanding{false};
 
@@ -80,11 +76,13 @@ int OnReply(sd_bus_message* reply, void* userdata, sd_bus_error* /*error*/) {
 
 }  // namespace
 
-std::optional<RebootFailure> LogindReboot() {
+std::optional<RebootFailure> LogindReboot(std::chrono::microseconds bound) {
+  // At least 1 us: sd-bus reads 0 as its own default of 25 s.
+  const auto boundUsec = static_cast<std::uint64_t>(std::max<std::int64_t>(bound.count(), 1));
   sd_bus* rawBus = nullptr;
   if (int r = sd_bus_open_system(&rawBus); r < 0) return FromErrno(-r);
   std::unique_ptr<sd_bus, CloseBus> bus(rawBus);
-  sd_bus_set_method_call_timeout(bus.get(), kTimeoutUsec);
+  sd_bus_set_method_call_timeout(bus.get(), boundUsec);
 
   // sd_bus_call would wait without a bound while the connection is set up, so
   // the call is made asynchronously and driven here against one deadline.
@@ -98,7 +96,7 @@ std::optional<RebootFailure> LogindReboot() {
   }
   std::unique_ptr<sd_bus_slot, UnrefSlot> slot(rawSlot);
 
-  const std::uint64_t deadline = MonotonicUsec() + kTimeoutUsec;
+  const std::uint64_t deadline = MonotonicUsec() + boundUsec;
   while (!outcome.done) {
     int processed = sd_bus_process(bus.get(), nullptr);
     if (processed < 0) return FromErrno(-processed);
@@ -114,18 +112,21 @@ std::optional<RebootFailure> LogindReboot() {
 std::optional<RebootFailure> TakeRebootFailure() {
   std::lock_guard<std::mutex> hold(failureLock);
   std::optional<RebootFailure> taken = std::exchange(failure, std::nullopt);
-  if (taken && MonotonicUsec() - failedAt > kTimeoutUsec) return std::nullopt;
+  // Measured against the longest a request may take, not the last one's bound:
+  // a shorter bound must not make the next tick's take look late.
+  const auto longest = static_cast<std::uint64_t>(kRebootAnswerBound.count());
+  if (taken && MonotonicUsec() - failedAt > longest) return std::nullopt;
   return taken;
 }
 
-bool StartLogindReboot() {
+bool StartLogindReboot(std::chrono::microseconds bound) {
   bool idle = false;
   if (!outstanding.compare_exchange_strong(idle, true)) return true;  // one is under way
   try {
     // Detached: it holds nothing of the program's, and an ending program need
     // not wait for an answer that may never come.
-    std::thread([] {
-      std::optional<RebootFailure> result = LogindReboot();
+    std::thread([bound] {
+      std::optional<RebootFailure> result = LogindReboot(bound);
       {
         std::lock_guard<std::mutex> hold(failureLock);
         failure = std::move(result);

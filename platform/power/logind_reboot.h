@@ -3,6 +3,7 @@
 // (DBUS_SYSTEM_BUS_ADDRESS, when set, names the bus).
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -17,13 +18,18 @@ struct RebootFailure {
   std::string text;
 };
 
-// Waits for the answer, at most 10 s; nothing when logind accepted.
-std::optional<RebootFailure> LogindReboot();
+// How long a request waits for connecting, authenticating and the answer. It
+// only decides how soon one lost to a hung bus or logind is given up, so that
+// the next tick may ask again; tests pass a shorter one.
+inline constexpr std::chrono::microseconds kRebootAnswerBound = std::chrono::seconds(10);
+
+// Waits for the answer, at most `bound`; nothing when logind accepted.
+std::optional<RebootFailure> LogindReboot(std::chrono::microseconds bound = kRebootAnswerBound);
 
 // Makes the request on a thread of its own, so the loop never waits for logind;
 // at most one is outstanding, and while one is, this starts none. True when a
 // request is under way.
-bool StartLogindReboot();
+bool StartLogindReboot(std::chrono::microseconds bound = kRebootAnswerBound);
 
 // How the last request started by StartLogindReboot failed, once: nothing when
 // it was accepted, is still under way, or was taken already.

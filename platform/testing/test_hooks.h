@@ -1,8 +1,10 @@
 // The seams through which tests replace what cannot run for real: the clock,
-// the module path, the restart request and the backend; and the reset between
-// tests. Only tests, benchmarks and fuzz targets include this header.
+// the module path, the restart request and how long it waits for logind, and
+// the backend; and the reset between tests. Only tests, benchmarks and fuzz
+// targets include this header.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +24,11 @@ void SetModulePath(std::optional<std::string> path);
 // Replaces the logind request behind ExitWindowsEx; an empty function restores it.
 using RestartRequest = std::function<BOOL(UINT flags, DWORD reason)>;
 void SetRestartRequest(RestartRequest request);
+
+// Shortens how long the logind request waits for an answer, so that a test of a
+// silent logind need not wait out the full bound; never longer than the
+// product's, and zero or less restores it.
+void SetRebootAnswerBound(std::chrono::microseconds bound);
 
 // The most timers that may exist at once; -1 (the default) is no limit. A test
 // sets 0 to see SetTimer fail as it does when the system has no timer left.

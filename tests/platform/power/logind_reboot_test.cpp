@@ -84,9 +84,10 @@ std::optional<std::string> Output(const std::vector<std::string>& argv) {
 
 // LogindReboot in a child process, so that a hang fails the test instead of
 // stopping it; nullopt when it had not returned after a generous bound.
-std::optional<bool> BoundedReboot() {
+std::optional<bool> BoundedReboot(
+    std::chrono::microseconds answerBound = platform::kRebootAnswerBound) {
   pid_t child = fork();
-  if (child == 0) _exit(platform::LogindReboot() ? 1 : 0);
+  if (child == 0) _exit(platform::LogindReboot(answerBound) ? 1 : 0);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   int status = 0;
   while (waitpid(child, &status, WNOHANG) == 0) {
@@ -196,7 +197,8 @@ TEST_F(LogindRebootTest, UnreachableBus) {
 }
 
 // A bus that accepts the connection and then never answers: the request gives
-// up on its own instead of holding the caller.
+// up on its own instead of holding the caller. A short bound, so as not to wait
+// out the product's.
 TEST_F(LogindRebootTest, SilentBus) {
   const std::string path = folder_ + "/silent";
   int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -207,7 +209,7 @@ TEST_F(LogindRebootTest, SilentBus) {
   ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ASSERT_EQ(listen(listener, 4), 0);
   setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + path).c_str(), 1);
-  EXPECT_EQ(BoundedReboot(), std::optional<bool>(false));
+  EXPECT_EQ(BoundedReboot(std::chrono::milliseconds(500)), std::optional<bool>(false));
   close(listener);
 }
 
