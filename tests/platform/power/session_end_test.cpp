@@ -173,7 +173,9 @@ TEST_P(SessionEndWhileOpen, ClosesEveryOpenBoxAndMenu) {
     EXPECT_EQ(MessageBoxA(hWnd, "text", "Tovik", MB_OK | MB_ICONSTOP), IDOK);
   }
   EXPECT_LE(idles, 50) << "the end of the session left a box or menu open";
-  if (c.boxInside) EXPECT_EQ(innerResult, IDOK);
+  if (c.boxInside) {
+    EXPECT_EQ(innerResult, IDOK);
+  }
   for (const auto& box : backend->boxes) EXPECT_FALSE(box.open);
   for (const auto& menu : backend->menus) EXPECT_FALSE(menu.open);
   EXPECT_EQ(backend->boxes.size() + backend->menus.size(), open);
