@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "DateTimeParse.h"
+#include "SysUtils.h"
 
 // Whether a tick at local time now, with the machine up for upMs, requests the
 // restart for the reboot moment T (milliseconds since midnight; a value outside

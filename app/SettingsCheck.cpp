@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "DateTimeParse.h"
 #include "IniFiles.h"
 #include "SettingsEntry.h"
 #include "SysUtils.h"

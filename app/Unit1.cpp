@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "IniFiles.h"
-#include "Privileges.h"
-#include "Published.h"
+#include "support/Privileges.h"
+#include "support/Published.h"
 #include "SettingsEntry.h"
 
 TForm1* Form1 = nullptr;

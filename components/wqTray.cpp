@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "Forms.h"
-#include "Published.h"
+#include "support/Published.h"
 
 std::int32_t TrayIconCount = 0;
 

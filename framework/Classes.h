@@ -1,4 +1,4 @@
-// The component model; the lists it builds on are in Lists.h.
+// The component model; the lists it builds on are in Classes_Lists.h.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Lists.h"
+#include "Classes_Lists.h"
 #include "SysUtils.h"
 #include "System.h"
 

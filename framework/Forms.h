@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Controls.h"
-#include "FormTable.h"
+#include "support/FormTable.h"
 #include "StdCtrls.h"
 
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
@@ -82,7 +82,7 @@ class TForm : public TWinControl {
  private:
   void CenterOnDesktop();
   void FocusFirstControl();
-  // The background and the controls' backgrounds in Color (FormColor.cpp).
+  // The background and the controls' backgrounds in Color (Forms_Color.cpp).
   bool ColorMessage(TMessage& message);
   HBRUSH ColorBrush();
   // Enter on a focused button clicks it: the dialog keys ask for the default id.
@@ -150,7 +150,7 @@ class TApplication : public TComponent {
  private:
   bool ProcessMessage(MSG& msg);
   // Tab, mnemonics, Enter and Escape in a form: IsDialogMessageA, which also
-  // dispatches every other message of the form and its controls (DialogKeys.cpp).
+  // dispatches every other message of the form and its controls (Forms_DialogKeys.cpp).
   bool IsDialogKeyMessage(MSG& msg);
   std::string title_;
   HWND handle_ = 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "UtilWindow.h"
+#include "support/UtilWindow.h"
 
 namespace {
 

@@ -65,5 +65,5 @@ bool SameText(const std::string& a, const std::string& b);
 bool FileExists(const std::string& path);
 
 // Regional settings and reading dates and times, declared beside their sources.
-#include "DateTimeParse.h"
-#include "FormatSettings.h"
+#include "SysUtils_DateTimeParse.h"
+#include "SysUtils_FormatSettings.h"

@@ -21,7 +21,7 @@
 #include <windows.h>
 
 #include "Forms.h"
-#include "Published.h"
+#include "support/Published.h"
 #include "Unit1.h"
 #include "recording_backend.h"
 #include "test_hooks.h"

@@ -4,8 +4,8 @@
 #include <clocale>
 #include <cstdio>
 
-#include "FormatSettings.h"
 #include "SettingsCheck.h"
+#include "SysUtils.h"
 
 int main(int argc, char** argv) {
   if (argc != 2 || argv[1][0] == '\0') {

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "LayoutParser.h"
+#include "support/LayoutParser.h"
 #include "Unit1.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Forms.h"
-#include "FrameworkClasses.h"
+#include "support/FrameworkClasses.h"
 #include "recording_backend.h"
 #include "test_hooks.h"
 #include "wqMsgCmp.h"

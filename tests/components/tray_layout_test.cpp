@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Published.h"
+#include "support/Published.h"
 #include "tray_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Forms.h"
-#include "Privileges.h"
+#include "support/Privileges.h"
 #include "StdCtrls.h"
 
 namespace {

@@ -4,8 +4,7 @@
 #include <map>
 #include <string>
 
-#include "DateTimeParse.h"
-#include "FormatSettings.h"
+#include "SysUtils.h"
 
 namespace {
 

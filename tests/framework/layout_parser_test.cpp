@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "LayoutParser.h"
+#include "support/LayoutParser.h"
 
 namespace {
 

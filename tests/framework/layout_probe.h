@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Classes.h"
-#include "Published.h"
+#include "support/Published.h"
 
 // The calls in the order they happened.
 inline std::vector<std::string>& ProbeLog() {

@@ -5,7 +5,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "Published.h"
+#include "support/Published.h"
 #include "layout_probe.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "Published.h"
+#include "support/Published.h"
 #include "layout_probe.h"
 #include "resources.h"
 
