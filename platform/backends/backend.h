@@ -2,7 +2,10 @@
 // desktop backend or the headless one. The platform keeps the authoritative
 // window, timer and queue state; a backend mirrors what is visible and turns user
 // input into calls on its BackendHost, which only posts messages or records state,
-// so a backend never runs program code directly.
+// so a backend never runs program code directly. Every entry is pure here: the
+// headless backend answers each one harmlessly and is the base of a backend that
+// has only some of them (the tests' recorder); the desktop backend answers them
+// all itself.
 #pragma once
 
 #include <chrono>
@@ -82,7 +85,7 @@ class Backend {
   virtual ~Backend() = default;
   virtual const char* Name() const = 0;
   // Whether a person sees what it shows (a desktop, or a test standing in for one).
-  virtual bool ShowsWindows() const { return true; }
+  virtual bool ShowsWindows() const = 0;
   virtual void Attach(BackendHost* host) = 0;
 
   // Blocks until input was handed to the host, wakeFd is readable, or the
@@ -120,7 +123,7 @@ class Backend {
                               const std::string& caption, UINT type) = 0;
   // Takes down a box or menu that the platform ended itself (its loop took
   // WM_QUIT); the backend must not call EndModal for it any more.
-  virtual void CloseModal(int modalId) { (void)modalId; }
+  virtual void CloseModal(int modalId) = 0;
 };
 
 }  // namespace platform

@@ -1,28 +1,10 @@
 #include "recording_backend.h"
 
-#include <poll.h>
-
-#include <algorithm>
-#include <chrono>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-
 #include "services.h"
 
 namespace tovik_test {
 
 using platform::CurrentClock;
-using platform::MonoClock;
-
-namespace {
-// Whole milliseconds, rounded up so the wait never ends before the timer is due.
-int TimeoutMs(std::optional<MonoClock::duration> timeout) {
-  if (!timeout) return -1;
-  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*timeout).count();
-  return static_cast<int>(std::clamp<long long>(ms, 0, INT_MAX));
-}
-}  // namespace
 
 RecordingBackend::RecordingBackend() = default;
 
@@ -34,9 +16,7 @@ void RecordingBackend::Wait(std::optional<platform::MonoClock::duration> timeout
     onIdle(deadline);
     return;
   }
-  pollfd fd{wakeFd, POLLIN, 0};
-  // A signal interrupts the wait as well (EINTR); the loop looks again either way.
-  poll(&fd, wakeFd >= 0 ? 1 : 0, TimeoutMs(timeout));
+  HeadlessBackend::Wait(timeout, wakeFd);
 }
 
 void RecordingBackend::WindowCreated(HWND hWnd, const WindowInfo& info) {
@@ -80,50 +60,11 @@ void RecordingBackend::WindowEnabled(HWND hWnd, bool enabled) {
   if (auto it = windows.find(hWnd); it != windows.end()) it->second.enabled = enabled;
 }
 
-// Cell height: the character height plus a little leading, as the usual fonts.
-SIZE RecordingBackend::TextExtent(const LOGFONTA& font, const std::string& text) {
-  const LONG width = static_cast<LONG>(text.size()) * 6 * dpi / 96;
-  LONG height = font.lfHeight < 0 ? -font.lfHeight + 2 : font.lfHeight;
-  if (height == 0) height = 13 * dpi / 96;
-  return SIZE{width, height};
-}
-
-// Left, top (caption included), right, bottom.
-RECT RecordingBackend::FrameMargins(DWORD style) {
-  if ((style & WS_CAPTION) != WS_CAPTION) return RECT{};
-  const LONG border = (style & WS_THICKFRAME) ? 4 : 3;
-  return RECT{border, border + 19, border, border};
-}
-
-// Follows the shell: NIM_ADD of an icon that exists and NIM_MODIFY or NIM_DELETE
-// of one that does not fail; NIM_MODIFY changes only the fields its flags name.
+// Every call, and the shell's answer unless a test makes it refuse.
 BOOL RecordingBackend::NotifyIcon(DWORD message, const NOTIFYICONDATAA& data) {
   shellCalls.push_back(ShellCall{message, data});
   if (!shellAccepts) return FALSE;
-  const auto key = std::make_pair(data.hWnd, data.uID);
-  const auto it = icons.find(key);
-  switch (message) {
-    case NIM_ADD:
-      if (it != icons.end()) return FALSE;
-      icons.emplace(key, data);
-      return TRUE;
-    case NIM_MODIFY: {
-      if (it == icons.end()) return FALSE;
-      NOTIFYICONDATAA& shown = it->second;
-      if (data.uFlags & NIF_MESSAGE) shown.uCallbackMessage = data.uCallbackMessage;
-      if (data.uFlags & NIF_ICON) shown.hIcon = data.hIcon;
-      if (data.uFlags & NIF_TIP)
-        std::copy(std::begin(data.szTip), std::end(data.szTip), shown.szTip);
-      shown.uFlags |= data.uFlags;
-      return TRUE;
-    }
-    case NIM_DELETE:
-      if (it == icons.end()) return FALSE;
-      icons.erase(it);
-      return TRUE;
-    default:
-      return FALSE;
-  }
+  return HeadlessBackend::NotifyIcon(message, data);
 }
 
 void RecordingBackend::OpenMenu(int modalId, HWND owner, const std::vector<MenuEntry>& items,
@@ -135,8 +76,13 @@ void RecordingBackend::OpenMessageBox(int modalId, HWND owner, const std::string
                                       const std::string& caption, UINT type) {
   boxes.push_back(Box{modalId, owner, text, caption, type, true});
   if (holdBoxes) return;
-  if (echoBoxes) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-  AnswerBox(modalId, IDOK);
+  if (echoBoxes) {
+    // As without a display: written to standard error and answered OK.
+    boxes.back().open = false;
+    HeadlessBackend::OpenMessageBox(modalId, owner, text, caption, type);
+  } else {
+    AnswerBox(modalId, IDOK);
+  }
 }
 
 void RecordingBackend::CloseModal(int modalId) {
@@ -150,8 +96,8 @@ void RecordingBackend::CloseModal(int modalId) {
 
 void RecordingBackend::TrayMouse(HWND hWnd, UINT uID, UINT mouseMessage) {
   const auto it = icons.find(std::make_pair(hWnd, uID));
-  if (it == icons.end() || !(it->second.uFlags & NIF_MESSAGE) || !host_) return;
-  host_->Post(hWnd, it->second.uCallbackMessage, uID, static_cast<LPARAM>(mouseMessage));
+  if (it == icons.end() || !(it->second.uFlags & NIF_MESSAGE) || !Host()) return;
+  Host()->Post(hWnd, it->second.uCallbackMessage, uID, static_cast<LPARAM>(mouseMessage));
 }
 
 void RecordingBackend::TrayDoubleClick(HWND hWnd, UINT uID) {
@@ -161,32 +107,32 @@ void RecordingBackend::TrayDoubleClick(HWND hWnd, UINT uID) {
 
 void RecordingBackend::Click(HWND button) {
   const auto it = windows.find(button);
-  if (it == windows.end() || !it->second.enabled || !host_) return;  // no one can click it
+  if (it == windows.end() || !it->second.enabled || !Host()) return;  // no one can click it
   const WindowInfo& info = it->second.info;
-  host_->Post(info.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(info.id), BN_CLICKED),
-              static_cast<LPARAM>(button));
+  Host()->Post(info.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(info.id), BN_CLICKED),
+               static_cast<LPARAM>(button));
 }
 
 void RecordingBackend::Type(HWND edit, const std::string& text) {
   const auto it = windows.find(edit);
-  if (it == windows.end() || !host_) return;
+  if (it == windows.end() || !Host()) return;
   it->second.info.text = text;
-  host_->TextEdited(edit, text);
+  Host()->TextEdited(edit, text);
 }
 
 void RecordingBackend::CloseWindow(HWND hWnd) {
-  if (host_) host_->Post(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  if (Host()) Host()->Post(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void RecordingBackend::Minimize(HWND hWnd) {
-  if (host_) host_->Post(hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  if (Host()) Host()->Post(hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
 }
 
 void RecordingBackend::AnswerBox(int modalId, int result) {
   for (Box& box : boxes) {
     if (box.modalId == modalId && box.open) {
       box.open = false;
-      if (host_) host_->EndModal(modalId, result);
+      if (Host()) Host()->EndModal(modalId, result);
     }
   }
 }
@@ -195,13 +141,13 @@ void RecordingBackend::ChooseMenuItem(int modalId, UINT itemId) {
   for (Menu& menu : menus) {
     if (menu.modalId == modalId && menu.open) {
       menu.open = false;
-      if (host_) host_->EndModal(modalId, static_cast<int>(itemId));
+      if (Host()) Host()->EndModal(modalId, static_cast<int>(itemId));
     }
   }
 }
 
 void RecordingBackend::EndSession() {
-  if (host_) host_->SessionEnding();
+  if (Host()) Host()->SessionEnding();
 }
 
 RecordingBackend::Box* RecordingBackend::OpenBox() {
@@ -229,7 +175,7 @@ HWND RecordingBackend::FindWindow(const std::string& text,
 }
 
 const IconImage* RecordingBackend::IconImageOf(HICON icon) const {
-  return host_ ? host_->Icon(icon) : nullptr;
+  return Host() ? Host()->Icon(icon) : nullptr;
 }
 
 }  // namespace tovik_test

@@ -1,15 +1,15 @@
 // A backend for tests: records what the program shows (windows, shell icons,
 // boxes, menus) and lets a test act as a person would: click, double-click,
-// type, close, answer a box. Without an idle hook it waits as the headless
-// backend does, on the wake descriptor with a timeout.
+// type, close, answer a box. The rest is the headless backend's: its text
+// measurement (at the dpi a test sets), frame, the shell's rules for icons,
+// and, without an idle hook, its wait on the wake descriptor with a timeout.
 #pragma once
 
 #include <functional>
 #include <map>
-#include <set>
 #include <utility>
 
-#include "backend.h"
+#include "headless/headless_backend.h"
 
 namespace tovik_test {
 
@@ -19,7 +19,7 @@ using platform::MenuEntry;
 using platform::MonoTime;
 using platform::WindowInfo;
 
-class RecordingBackend : public platform::Backend {
+class RecordingBackend : public platform::HeadlessBackend {
  public:
   struct ShellCall {
     DWORD message;
@@ -51,7 +51,7 @@ class RecordingBackend : public platform::Backend {
 
   RecordingBackend();
   const char* Name() const override { return "recording"; }
-  void Attach(BackendHost* host) override { host_ = host; }
+  bool ShowsWindows() const override { return true; }  // to the test, as to a person
   void Wait(std::optional<platform::MonoClock::duration> timeout, int wakeFd) override;
 
   void WindowCreated(HWND hWnd, const WindowInfo& info) override;
@@ -65,12 +65,9 @@ class RecordingBackend : public platform::Backend {
   void Foreground(HWND hWnd) override { foreground = hWnd; }
   void Focus(HWND hWnd) override { focus = hWnd; }
 
-  // A fixed 6-pixel-per-character font below 96 dpi scaling, a 1024 x 768 desktop,
-  // a Windows-like frame: deterministic figures for tests.
-  SIZE TextExtent(const LOGFONTA& font, const std::string& text) override;
+  // The figures a test sets below.
   RECT VirtualScreen() override { return desktop; }
   int LogicalDpi() override { return dpi; }
-  RECT FrameMargins(DWORD style) override;
   POINT CursorPos() override { return cursor; }
 
   BOOL NotifyIcon(DWORD message, const NOTIFYICONDATAA& data) override;
@@ -82,17 +79,17 @@ class RecordingBackend : public platform::Backend {
   // --- What the program showed (tests read these). ---
   std::vector<ShellCall> shellCalls;
   // Icons present now, by (hWnd, uID).
-  std::map<std::pair<HWND, UINT>, NOTIFYICONDATAA> icons;
+  const std::map<IconKey, NOTIFYICONDATAA>& icons = Icons();
   std::vector<Box> boxes;
   std::vector<Menu> menus;
   std::map<HWND, Window> windows;
   HWND foreground = 0;
   HWND focus = 0;
 
-  // --- Settings a test may change. ---
-  RECT desktop{0, 0, 1024, 768};
-  int dpi = 96;
-  POINT cursor{1000, 750};
+  // --- Settings a test may change; at first the headless backend's. ---
+  RECT desktop = HeadlessBackend::VirtualScreen();
+  int dpi = HeadlessBackend::LogicalDpi();
+  POINT cursor = HeadlessBackend::CursorPos();
   bool shellAccepts = true;  // Shell_NotifyIconA's answer
   // Boxes stay open until AnswerBox when true; otherwise they are answered OK at
   // once (and written to standard error when echoBoxes is set).
@@ -119,9 +116,6 @@ class RecordingBackend : public platform::Backend {
   HWND FindWindow(const std::string& text, std::optional<platform::ControlKind> kind = {}) const;
   // Pixels of an icon handle as the desktop would get them, nullptr if unknown.
   const IconImage* IconImageOf(HICON icon) const;
-
- private:
-  BackendHost* host_ = nullptr;
 };
 
 }  // namespace tovik_test

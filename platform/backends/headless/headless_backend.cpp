@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <iterator>
 
 namespace platform {
 
@@ -26,9 +27,10 @@ void HeadlessBackend::Wait(std::optional<MonoClock::duration> timeout, int wakeF
 
 // Cell height: the character height plus a little leading, as the usual fonts.
 SIZE HeadlessBackend::TextExtent(const LOGFONTA& font, const std::string& text) {
-  const LONG width = static_cast<LONG>(text.size()) * 6;
+  const int dpi = LogicalDpi();
+  const LONG width = static_cast<LONG>(text.size()) * 6 * dpi / 96;
   LONG height = font.lfHeight < 0 ? -font.lfHeight + 2 : font.lfHeight;
-  if (height == 0) height = 13;
+  if (height == 0) height = 13 * dpi / 96;
   return SIZE{width, height};
 }
 
@@ -40,16 +42,29 @@ RECT HeadlessBackend::FrameMargins(DWORD style) {
 }
 
 // As the shell: NIM_ADD of an icon that exists and NIM_MODIFY or NIM_DELETE
-// of one that does not fail.
+// of one that does not fail; NIM_MODIFY changes only the fields its flags name.
 BOOL HeadlessBackend::NotifyIcon(DWORD message, const NOTIFYICONDATAA& data) {
-  const auto key = std::make_pair(data.hWnd, data.uID);
+  const IconKey key{data.hWnd, data.uID};
+  const auto it = icons_.find(key);
   switch (message) {
     case NIM_ADD:
-      return icons_.insert(key).second;
-    case NIM_MODIFY:
-      return icons_.count(key) != 0;
+      if (it != icons_.end()) return FALSE;
+      icons_.emplace(key, data);
+      return TRUE;
+    case NIM_MODIFY: {
+      if (it == icons_.end()) return FALSE;
+      NOTIFYICONDATAA& shown = it->second;
+      if (data.uFlags & NIF_MESSAGE) shown.uCallbackMessage = data.uCallbackMessage;
+      if (data.uFlags & NIF_ICON) shown.hIcon = data.hIcon;
+      if (data.uFlags & NIF_TIP)
+        std::copy(std::begin(data.szTip), std::end(data.szTip), shown.szTip);
+      shown.uFlags |= data.uFlags;
+      return TRUE;
+    }
     case NIM_DELETE:
-      return icons_.erase(key) != 0;
+      if (it == icons_.end()) return FALSE;
+      icons_.erase(it);
+      return TRUE;
     default:
       return FALSE;
   }

@@ -24,6 +24,7 @@ class QtBackend final : public Backend {
   ~QtBackend() override;
 
   const char* Name() const override { return "qt"; }
+  bool ShowsWindows() const override { return true; }
   void Attach(BackendHost* host) override { host_.Attach(host); }
   void Wait(std::optional<MonoClock::duration> timeout, int wakeFd) override;
 
