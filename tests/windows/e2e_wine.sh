@@ -6,101 +6,31 @@
 # and Space on the focused "&Hide" hide the window, an unreadable time gives one
 # error box, "&Exit" ends with 0, and the restart request ends the Wine session
 # only, the program agreeing with 0.
-# Usage: e2e_wine.sh WINE_RUN STATE TOVIK.EXE PROBE.EXE
+# Usage: e2e_wine.sh WINE_RUN STATE TOVIK.EXE COLOUR_PROBE.EXE
 set -euo pipefail
-wine_run=$1 state=$2 exe=$3 probe=$4
-eval "$(bash "$wine_run" "$state" --env)"
-WORK=$(mktemp -d)
-PIDS=()
-PASSED=0
-cleanup() {
-  local pid
-  for pid in "${PIDS[@]:-}"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
-  sleep 0.5
-  for pid in "${PIDS[@]:-}"; do [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true; done
-  for pid in "${PIDS[@]:-}"; do [ -n "$pid" ] && wait "$pid" 2>/dev/null || true; done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  import -window root "$state/e2e-failure.png" 2>/dev/null || true
-  exit 1
-}
-pass() {
-  PASSED=$((PASSED + 1))
-  echo "ok: $*"
-}
-wait_for() {
-  local limit=$1 i
-  shift
-  for ((i = 0; i < limit * 10; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-REACT=15
+wine_run=$1 state=$2 exe=$3 colour_probe=$4
+source "$(dirname "$0")/wine_lib.sh"
 FORM_NAME="Tovik - Dunmere Inc."
 
-# Wine's tray icons are windows of its explorer.exe that trayer embeds.
-tray_icon() {
-  local p w
-  for p in $(xdotool search --class trayer 2>/dev/null); do
-    for w in $(xwininfo -tree -id "$p" 2>/dev/null | awk '/"explorer.exe"/ {print $1}'); do
-      echo "$w"
-      return 0
-    done
-  done
-  return 1
-}
+tray_icon() { tray_icons | grep -m1 .; }
 form_window() { xdotool search --onlyvisible --name "^$FORM_NAME\$" 2>/dev/null | head -1 | grep .; }
 form_hidden() { ! form_window >/dev/null; }
-# Mapped windows of the program bigger than Wine's 1x1 helpers, as "ID NAME".
-shown_windows() {
-  local w
-  for w in $(xdotool search --onlyvisible --classname tovik.exe 2>/dev/null); do
-    read -r _ _ ww wh < <(geometry "$w")
-    [ "$ww" -gt 1 ] && [ "$wh" -gt 1 ] && echo "$w $(xdotool getwindowname "$w")"
-  done
-  return 0
-}
-boxes() { shown_windows | awk '$2 == "Tovik" && NF == 2' | wc -l; }
-boxes_are() { [ "$(boxes)" -eq "$1" ]; }
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-    /^ +Width:/ {w=$2} /^ +Height:/ {h=$2} END {print x, y, w, h}'
-}
 pixel() {
   import -window root "$WORK/screen.png"
   convert "$WORK/screen.png" -format "%[hex:p{$1,$2}]" info: | cut -c1-6
 }
 settings() { od -An -c "$dir/tovik.INI" | tr -s ' ' | tr -d '\n'; }
 time_is() { grep -q "^Time=$1"$'\r'"\$" "$dir/tovik.INI"; }
-process_ended() { ! kill -0 "$1" 2>/dev/null; }
-wait_exit() {
-  wait_for "$1" process_ended "$2" || fail "tovik.exe still running after $1 s"
-  CODE=0
-  wait "$2" || CODE=$?
-}
 # Keys go to the window under the pointer (no window manager sets the focus).
 point_at_form() { xdotool mousemove --window "$1" 100 36; }
 
-expected=$(wine "$probe" | tr -d '\r')
+expected=$(wine "$colour_probe" | tr -d '\r')
 [ -n "$expected" ] || fail "the probe gave no colour"
 
-trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 40 \
-  --SetDockType true --transparent false >"$WORK/trayer.log" 2>&1 &
-PIDS+=($!)
-wait_for 10 xdotool search --class trayer || fail "trayer did not start"
-
-dir="$WORK/app"
-mkdir -p "$dir"
-cp "$exe" "$dir/tovik.exe"
+start_trayer
+place_tovik
 start=$(date +%s%N)
-(cd "$dir" && exec wine tovik.exe) &
-TOVIK_PID=$!
-PIDS+=("$TOVIK_PID")
+start_tovik
 wait_for $REACT tray_icon >/dev/null || fail "no icon docked"
 echo "exec to docked: $((($(date +%s%N) - start) / 1000000)) ms"
 icon=$(tray_icon)
@@ -158,13 +88,14 @@ wait_for $REACT form_hidden || fail "Space on the focused \"&Hide\" did not hide
 pass "Space clicks the focused button"
 
 printf '[Defaults]\r\nTime=xx:yy\r\n' >"$dir/tovik.INI"
-wait_for $REACT boxes_are 1 || fail "no error box for an unreadable time"
+# Counted on the display, where Enter goes, not by the window probe.
+wait_for $REACT shown_boxes_are 1 || fail "no error box for an unreadable time"
 sleep 3  # three more ticks with the same error: still one box
-boxes_are 1 || fail "error boxes: $(shown_windows)"
-box=$(shown_windows | awk '$2 == "Tovik" && NF == 2 {print $1}')
+shown_boxes_are 1 || fail "error boxes: $(shown_windows)"
+box=$(shown_boxes)
 printf '[Defaults]\r\nTime=6:00:00 AM\r\n' >"$dir/tovik.INI"
 xdotool mousemove --window "$box" 10 10 key Return
-wait_for $REACT boxes_are 0 || fail "the error box stayed after Enter"
+wait_for $REACT shown_boxes_are 0 || fail "the error box stayed after Enter"
 pass "one error box for an unreadable time, gone with Enter"
 
 xdotool mousemove --window "$icon" 5 5 click 3
@@ -181,9 +112,7 @@ pass "\"&Exit\" ends the program with 0"
 now=$(date +%s)
 printf '[Defaults]\r\nTime=%s\r\n' "$(date -d "@$((now - 2))" '+%-I:%M:%S %p')" >"$dir/tovik.INI"
 boot=$(cat /proc/sys/kernel/random/boot_id)
-(cd "$dir" && WINEDEBUG=trace+msg exec wine tovik.exe 2>"$WORK/msg.log") &
-TOVIK_PID=$!
-PIDS+=("$TOVIK_PID")
+start_tovik WINEDEBUG=trace+msg 2>"$WORK/msg.log"
 wait_exit 60 "$TOVIK_PID"
 [ "$CODE" -eq 0 ] || fail "exit code $CODE after the restart request"
 grep -q 'WM_QUERYENDSESSION' "$WORK/msg.log" || fail "no WM_QUERYENDSESSION"

@@ -9,76 +9,44 @@
 # Usage: restart_refused_wine.sh WINE_RUN STATE TOVIK.EXE
 set -euo pipefail
 wine_run=$1 state=$2 exe=$3
-eval "$(bash "$wine_run" "$state" --env)"
-WORK=$(mktemp -d)
+source "$(dirname "$0")/wine_lib.sh"
 boot=$WINEPREFIX/drive_c/windows/system32/wineboot.exe
-PID=
-cleanup() {
-  [ -n "$PID" ] && kill "$PID" 2>/dev/null || true
+# wineboot.exe back in the shared prefix, whatever happened.
+extra_cleanup() {
   if [ -d "$boot" ]; then
     rmdir "$boot"
     mv "$WORK/wineboot.exe" "$boot"
   fi
-  rm -rf "$WORK"
 }
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$WORK/wine.log" ] && grep -v fixme "$WORK/wine.log" | tail -20 >&2
-  exit 1
-}
-wait_for() {
-  local limit=$1 i
-  shift
-  for ((i = 0; i < limit * 10; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-boxes() {
-  local w n=0
-  for w in $(xdotool search --onlyvisible --classname tovik.exe 2>/dev/null); do
-    [ "$(xdotool getwindowname "$w")" = Tovik ] &&
-      xwininfo -id "$w" | awk '/^ +Width:/ {exit !($2 > 1)}' && n=$((n + 1))
-  done
-  echo "$n"
-}
-boxes_are() { [ "$(boxes)" -eq "$1" ]; }
+failure_details() { [ -f "$WORK/wine.log" ] && grep -v fixme "$WORK/wine.log" | tail -20; }
 failed_runs() { grep -c 'ExitWindowsEx Failed to run' "$WORK/wine.log" || true; }
 reports() { grep 'warn:eventlog:ReportEventW' "$WORK/wine.log" || true; }
-process_ended() { ! kill -0 "$PID" 2>/dev/null; }
 
+place_tovik
 mv "$boot" "$WORK/wineboot.exe"
 mkdir "$boot"
 
-dir=$WORK/app
-mkdir -p "$dir"
-cp "$exe" "$dir/tovik.exe"
 # Two seconds into a window that ends a minute later, written with ":".
 now=$(date +%s)
 printf '[Defaults]\r\nTime=%s\r\n' "$(date -d "@$((now - 2))" '+%-I:%M:%S %p')" >"$dir/tovik.INI"
-(cd "$dir" && exec env LC_ALL=fi_FI.UTF-8 WINEDEBUG=err+graphics,warn+eventlog wine tovik.exe \
-  >"$WORK/wine.log" 2>&1) &
-PID=$!
+start_tovik LC_ALL=fi_FI.UTF-8 WINEDEBUG=err+graphics,warn+eventlog >"$WORK/wine.log" 2>&1
 
-wait_for 20 boxes_are 1 || fail "no error box"
+# Boxes as the display shows them: the window probe, a Wine program started
+# with the usual locale, would change the one every process here shares.
+wait_for 20 shown_boxes_are 1 || fail "no error box"
 sleep 3
-boxes_are 1 || fail "$(boxes) error boxes"
+shown_boxes_are 1 || fail "$(shown_boxes | grep -c .) error boxes"
 runs=$(failed_runs)
 [ "$runs" -ge 3 ] || fail "$runs restart requests"
 [ "$(reports | wc -l)" -eq 1 ] || fail "reports: $(reports)"
 reports | grep -q 'L"Unable to restart the computer: [^"]*[^ "]\."$' || fail "the report: $(reports)"
 ! grep -q 'is not a valid date and time' "$WORK/wine.log" || fail "the time was not read"
-echo "ok: one box, one report ($(reports | sed 's/.*L"//; s/"$//')), $runs requests"
+pass "one box, one report ($(reports | sed 's/.*L"//; s/"$//')), $runs requests"
 
 # The restart possible again: the next tick's request ends the session.
 rmdir "$boot"
 mv "$WORK/wineboot.exe" "$boot"
-wait_for 20 process_ended || fail "still running once the restart could run"
-code=0
-wait "$PID" || code=$?
-PID=
-[ "$code" -eq 0 ] || fail "exit code $code"
-echo "ok: the next request ended the Wine session, exit 0"
-echo "2 passed, 0 failed"
+wait_exit 20 "$TOVIK_PID" "still running once the restart could run"
+[ "$CODE" -eq 0 ] || fail "exit code $CODE"
+pass "the next request ended the Wine session, exit 0"
+echo "$PASSED passed, 0 failed"

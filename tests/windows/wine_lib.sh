@@ -8,17 +8,21 @@ PIDS=()
 PASSED=0
 REACT=15
 cleanup() {
-  local pid
-  for pid in "${PIDS[@]:-}"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
-  sleep 0.5
-  for pid in "${PIDS[@]:-}"; do [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true; done
+  local pid running=0
+  for pid in "${PIDS[@]:-}"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null && running=1 || true; done
+  if [ "$running" = 1 ]; then
+    sleep 0.5
+    for pid in "${PIDS[@]:-}"; do [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true; done
+  fi
   for pid in "${PIDS[@]:-}"; do [ -n "$pid" ] && wait "$pid" 2>/dev/null || true; done
+  if declare -F extra_cleanup >/dev/null; then extra_cleanup; fi
   chmod -R u+rwX "$WORK" 2>/dev/null || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
+  if declare -F failure_details >/dev/null; then failure_details >&2 || true; fi
   import -window root "$state/$(basename "$0" .sh)-failure.png" 2>/dev/null || true
   exit 1
 }
@@ -36,9 +40,10 @@ wait_for() {
   return 1
 }
 process_ended() { ! kill -0 "$1" 2>/dev/null; }
-# Waits for the process to end; its exit code in CODE.
+# Waits up to $1 s for process $2 to end (else fails, saying $3 if given); its
+# exit code in CODE.
 wait_exit() {
-  wait_for "$1" process_ended "$2" || fail "tovik.exe still running after $1 s"
+  wait_for "$1" process_ended "$2" || fail "${3:-tovik.exe still running after $1 s}"
   CODE=0
   wait "$2" || CODE=$?
 }
@@ -80,6 +85,24 @@ boxes_are() { [ "$(boxes | grep -c .)" -eq "$1" ]; }
 box_says() { boxes | grep -qF "$1"; }
 # OK on the program's message boxes.
 answer_box() { probe answer "$win_exe"; }
+# What the display shows, where keys and clicks go, for a test alone on it: the
+# windows of every tovik.exe mapped and bigger than Wine's 1x1 helpers, as
+# "ID NAME", and the message boxes among them, one X id a line.
+shown_windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --classname tovik.exe 2>/dev/null); do
+    read -r _ _ ww wh < <(geometry "$w")
+    [ "$ww" -gt 1 ] && [ "$wh" -gt 1 ] && echo "$w $(xdotool getwindowname "$w")"
+  done
+  return 0
+}
+shown_boxes() { shown_windows | awk '$2 == "Tovik" && NF == 2 {print $1}'; }
+shown_boxes_are() { [ "$(shown_boxes | grep -c .)" -eq "$1" ]; }
+# X Y WIDTH HEIGHT of an X window.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /^ +Width:/ {w=$2} /^ +Height:/ {h=$2} END {print x, y, w, h}'
+}
 # Whether Windows programs here see a folder without write permission as
 # read-only (wine-run.sh drops the server's right to pass over permission bits
 # as root; without CAP_SETPCAP it cannot): exits 77, a skip, when not.
