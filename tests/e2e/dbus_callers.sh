@@ -5,19 +5,7 @@
 # keep coming leave one menu open, not one inside another.
 source "$(dirname "$0")/../lib/harness.sh"
 source "$(dirname "$0")/lib/desktop.sh"
-
-watcher() {
-  gdbus call --session -d org.kde.StatusNotifierWatcher -o /StatusNotifierWatcher "$@"
-}
-
-registered_item() {
-  watcher -m org.freedesktop.DBus.Mock.GetCalls | grep -o "'RegisterStatusNotifierItem', \[<'[^']*'>\]" |
-    head -1 | sed "s/.*<'\([^']*\)'>.*/\1/"
-}
-
-item_registered() {
-  [ -n "$(registered_item)" ]
-}
+source "$(dirname "$0")/lib/sni_watcher.sh"
 
 caller() {
   $PY "$E2E_LIB/sni_caller.py" "$ITEM" "$@"
@@ -25,9 +13,7 @@ caller() {
 
 start_display
 start_logind
-$PY -m dbusmock --template "$E2E_LIB/sni_watcher.py" >"$WORK/watcher.log" 2>&1 &
-PIDS+=($!)
-gdbus wait --session --timeout 10 org.kde.StatusNotifierWatcher || fail "the watcher did not start"
+start_sni_watcher
 dir=$(install_copy)
 # The restart minute (6:00 AM by default) comes two seconds after the start: from
 # then on each tick asks for a restart, which shows that the check runs (the

@@ -6,18 +6,9 @@
 # that loads icons by name at its size (xfce4-panel) draws the drawing too.
 source "$(dirname "$0")/../lib/harness.sh"
 source "$(dirname "$0")/lib/desktop.sh"
+source "$(dirname "$0")/lib/sni_watcher.sh"
 
 RESOURCES=$(cd "$E2E_LIB/../../../resources" && pwd)
-
-registered_item() {
-  gdbus call --session -d org.kde.StatusNotifierWatcher -o /StatusNotifierWatcher \
-    -m org.freedesktop.DBus.Mock.GetCalls | grep -o "'RegisterStatusNotifierItem', \[<'[^']*'>\]" |
-    head -1 | sed "s/.*<'\([^']*\)'>.*/\1/"
-}
-
-item_registered() {
-  [ -n "$(registered_item)" ]
-}
 
 # Prints each IconPixmap image as "WxH" and its rows in the drawings' text form
 # ('#' black, '.' white, ' ' clear, '?' anything else), then IconName.
@@ -49,9 +40,7 @@ image_rows() {
 
 start_display
 start_logind
-$PY -m dbusmock --template "$E2E_LIB/sni_watcher.py" >"$WORK/watcher.log" 2>&1 &
-PIDS+=($!)
-gdbus wait --session --timeout 10 org.kde.StatusNotifierWatcher || fail "the watcher did not start"
+start_sni_watcher
 
 # The drawing $1 (MAINICON or MAINICON_<side>) in its text form, each pixel
 # repeated $2 times across and down.

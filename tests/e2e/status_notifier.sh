@@ -4,19 +4,7 @@
 # layout, a click on it in the host's menu ends the program.
 source "$(dirname "$0")/../lib/harness.sh"
 source "$(dirname "$0")/lib/desktop.sh"
-
-watcher() {
-  gdbus call --session -d org.kde.StatusNotifierWatcher -o /StatusNotifierWatcher "$@"
-}
-
-registered_item() {
-  watcher -m org.freedesktop.DBus.Mock.GetCalls | grep -o "'RegisterStatusNotifierItem', \[<'[^']*'>\]" |
-    head -1 | sed "s/.*<'\([^']*\)'>.*/\1/"
-}
-
-item_registered() {
-  [ -n "$(registered_item)" ]
-}
+source "$(dirname "$0")/lib/sni_watcher.sh"
 
 item() {
   gdbus call --session -d "$ITEM" -o /StatusNotifierItem "$@"
@@ -24,9 +12,7 @@ item() {
 
 start_display
 start_logind
-$PY -m dbusmock --template "$E2E_LIB/sni_watcher.py" >"$WORK/watcher.log" 2>&1 &
-PIDS+=($!)
-gdbus wait --session --timeout 10 org.kde.StatusNotifierWatcher || fail "the watcher did not start"
+start_sni_watcher
 dir=$(install_copy)
 start_tovik "$dir"
 
