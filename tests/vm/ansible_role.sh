@@ -45,6 +45,8 @@ cat >"$VM_WORK/play.yml" <<PLAY
     - role: $ROLE_DIR/roles/tovik
 PLAY
 deb=$(ls "$IMAGE_DIR"/tovik.deb)
+# Extra variables go as JSON: in key=value form "1:05:00 PM" ends at its space
+# and the role gets 1:05:00, five past one in the morning.
 export ANSIBLE_PIPELINING=1 ANSIBLE_NOCOLOR=1 ANSIBLE_HOST_KEY_CHECKING=0 ANSIBLE_RETRY_FILES_ENABLED=0
 # Runs the play with extra variables; its output in $VM_WORK/last.log.
 play() {
@@ -73,14 +75,14 @@ PY
 clock() { LC_ALL=C date -u -d "@$1" '+%-I:%M:%S %p'; }
 
 # Check mode on new machines: it reports what it would do and does nothing.
-play --check -e 'tovik_reboot_time=4:00:00 AM' || { show; fail "check mode on new machines failed"; }
+play --check -e '{"tovik_reboot_time": "4:00:00 AM"}' || { show; fail "check mode on new machines failed"; }
 for host in "${HOSTS[@]}"; do
   vm_ssh "$host" '! dpkg -s tovik >/dev/null 2>&1' || fail "$host: check mode installed the package"
 done
 pass "check mode on new machines changes nothing"
 
 # Install, the service on, a staggered time far from now.
-play -e 'tovik_reboot_time=4:00:00 AM' -e "tovik_stagger_seconds=$WINDOW" || { show; fail "first run failed"; }
+play -e '{"tovik_reboot_time": "4:00:00 AM"}' -e "tovik_stagger_seconds=$WINDOW" || { show; fail "first run failed"; }
 for host in "${HOSTS[@]}"; do
   want=$(staggered "4:00:00 AM" "$host" "$WINDOW")
   got=$(vm_ssh "$host" "sed -n 's/^Time=//p' /etc/tovik/tovik.INI")
@@ -94,7 +96,7 @@ done
 
 # The same again: nothing changes.
 started=$SECONDS
-play -e 'tovik_reboot_time=4:00:00 AM' -e "tovik_stagger_seconds=$WINDOW" || { show; fail "second run failed"; }
+play -e '{"tovik_reboot_time": "4:00:00 AM"}' -e "tovik_stagger_seconds=$WINDOW" || { show; fail "second run failed"; }
 run_seconds=$((SECONDS - started))
 for host in "${HOSTS[@]}"; do
   [ "$(changed_of "$host")" = 0 ] || { show; fail "$host: the second run changed something"; }
@@ -103,7 +105,7 @@ pass "the second run changes nothing (${run_seconds} s)"
 
 # A time the program would not act on: refused, the file as it was.
 before=$(vm_ssh kiosk-a 'sha256sum /etc/tovik/tovik.INI')
-if play -e 'tovik_reboot_time=6:60:00 AM'; then show; fail "a bad time was accepted"; fi
+if play -e '{"tovik_reboot_time": "6:60:00 AM"}'; then show; fail "a bad time was accepted"; fi
 grep -q "is not a valid date and time" "$VM_WORK/last.log" || { show; fail "the refusal does not say why"; }
 [ "$(vm_ssh kiosk-a 'sha256sum /etc/tovik/tovik.INI')" = "$before" ] || fail "the refused run changed the file"
 pass "a bad time is refused with the program's reason; the file stays"
@@ -111,11 +113,13 @@ pass "a bad time is refused with the program's reason; the file stays"
 # Restart times a little ahead of the guests' clocks (the guest runs UTC): the
 # play itself takes about run_seconds, then each restarts at its own second.
 base=$(tovik_time_ahead kiosk-a $((run_seconds * 2 + 30)))
-play -e "tovik_reboot_time=$(clock "$base")" -e "tovik_stagger_seconds=$WINDOW" ||
+play -e "{\"tovik_reboot_time\": \"$(clock "$base")\"}" -e "tovik_stagger_seconds=$WINDOW" ||
   { show; fail "the run that sets the restart time failed"; }
 declare -A due
 for host in "${HOSTS[@]}"; do
   at=$(staggered "$(clock "$base")" "$host" "$WINDOW")
+  got=$(vm_ssh "$host" "sed -n 's/^Time=//p' /etc/tovik/tovik.INI")
+  [ "$got" = "$at" ] || fail "$host: Time=$got, not $at"
   # Seconds of the day to the epoch of this day (the guest is on UTC).
   secs=$(/usr/bin/python3 -c "import sys; sys.path.insert(0, '$ROLE_DIR/roles/tovik/filter_plugins'); from tovik_time import seconds_of_day; print(seconds_of_day('$at'))")
   due[$host]=$((base - base % 86400 + secs))

@@ -78,8 +78,24 @@ fail() {
       echo "--- qemu of $name:" >&2
       cat "$VM_WORK/$name/qemu.log" >&2
     fi
+    vm_state "$name" >&2
   done
   exit 1
+}
+
+# What a failed case needs to know of a guest that still answers: its clock
+# beside the host's, the stored time, the program's processes, what holds off
+# a restart, and the journal's warnings of this boot.
+vm_state() {
+  [ -f "$VM_WORK/$1/port" ] && vm_running "$1" || return 0
+  echo "--- state of $1 (host clock $(date -u '+%F %T')):"
+  VM_SSH_TIMEOUT=30 vm_ssh "$1" 'date -u "+guest clock %F %T"; cat /proc/uptime
+    grep -h "^Time=" /etc/tovik/tovik.INI 2>/dev/null
+    ps -o pid,etime,args -C tovik.bin 2>/dev/null
+    systemd-inhibit --list --no-pager 2>/dev/null
+    systemctl list-jobs --no-pager 2>/dev/null
+    journalctl -b --no-pager -q -p warning -n 30 -o short-precise' 2>&1 ||
+    echo "(no answer over ssh)"
 }
 
 PASSED=0
