@@ -109,8 +109,7 @@ wait_exit $REACT "$TOVIK_PID"
 pass "\"&Exit\" ends the program with 0"
 
 # The restart: a time inside the window, so the first tick asks for it.
-now=$(date +%s)
-printf '[Defaults]\r\nTime=%s\r\n' "$(date -d "@$((now - 2))" '+%-I:%M:%S %p')" >"$dir/tovik.INI"
+store_time_just_past
 boot=$(cat /proc/sys/kernel/random/boot_id)
 start_tovik WINEDEBUG=trace+msg 2>"$WORK/msg.log"
 wait_exit 60 "$TOVIK_PID"

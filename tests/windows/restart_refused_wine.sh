@@ -27,8 +27,7 @@ mv "$boot" "$WORK/wineboot.exe"
 mkdir "$boot"
 
 # Two seconds into a window that ends a minute later, written with ":".
-now=$(date +%s)
-printf '[Defaults]\r\nTime=%s\r\n' "$(date -d "@$((now - 2))" '+%-I:%M:%S %p')" >"$dir/tovik.INI"
+store_time_just_past
 start_tovik LC_ALL=fi_FI.UTF-8 WINEDEBUG=err+graphics,warn+eventlog >"$WORK/wine.log" 2>&1
 
 # Boxes as the display shows them: the window probe, a Wine program started

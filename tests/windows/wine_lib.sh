@@ -72,6 +72,15 @@ place_tovik() {
   cp "$exe" "$dir/tovik.exe"
   win_exe=$(winepath -w "$dir/tovik.exe" 2>/dev/null)
 }
+# Writes $dir/tovik.INI with the time two seconds ago, so that the first tick
+# falls inside the window. In the first seconds of a day two seconds ago was
+# yesterday, whose window is not today's: those are waited out.
+store_time_just_past() {
+  local clock
+  clock=$(date +%H:%M:%S)
+  [ "$clock" \> 00:00:05 ] || sleep 6
+  printf '[Defaults]\r\nTime=%s\r\n' "$(LC_ALL=C date -d '2 seconds ago' '+%-I:%M:%S %p')" >"$dir/tovik.INI"
+}
 # Starts it (environment assignments may come first: start_tovik VAR=x ...).
 start_tovik() {
   (cd "$dir" && exec env "$@" wine tovik.exe) &
