@@ -81,6 +81,22 @@ case "${1:-}" in
     ;;
   *)
     setup
-    exec wine "$@" 9>&-
+    # Now and then Wine fails to create the process at all: start.exe says so
+    # on standard output ("ShellExecuteEx failed: Internal error.", once in a
+    # whole run on two cores) and the program never ran. That is Wine's
+    # failure, not the test's, so it gets one more try; any other result,
+    # failures of the program included, is passed on as it came.
+    out=$(mktemp)
+    trap 'rm -f "$out"' EXIT
+    for attempt in 1 2; do
+      status=0
+      wine "$@" 9>&- | tee "$out" || status=${PIPESTATUS[0]}
+      if [ "$status" -eq 0 ] || [ "$attempt" = 2 ] ||
+        ! head -n 1 "$out" | grep -q '^Application could not be started'; then
+        break
+      fi
+      echo "wine-run: Wine did not start $1 ($(sed -n 2p "$out" | tr -d '\r')); once more" >&2
+    done
+    exit "$status"
     ;;
 esac
