@@ -25,6 +25,7 @@
 #   vm_journal NAME ARGS       the guest's journal messages for journalctl ARGS
 #   pass MESSAGE, fail MESSAGE  a check that held (counted in $PASSED); the end
 #                              of the script, with the tail of every console
+#                              and the state of every guest that answers
 #   VM_CPUS, VM_MEMORY (MB), VM_KERNEL_ARGS, VM_SSH_TIMEOUT (s) change the defaults
 # Guest clock (the guest runs on UTC; its clock starts from the host's at boot)
 #   vm_now NAME                the guest's clock, seconds since the epoch (%s.%N)
