@@ -49,6 +49,16 @@ HWND PlatformTest::CreateTestWindow(DWORD style, HWND parent, int id, const char
                          static_cast<HMENU>(id), GetModuleHandleA(nullptr), nullptr);
 }
 
+PlatformTest::FontedLabel PlatformTest::CreateLabelWithFont(LONG lfHeight) {
+  FontedLabel result{};
+  result.label = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, CreateTestWindow(),
+                                 static_cast<HMENU>(1), 0, nullptr);
+  result.logFont.lfHeight = lfHeight;
+  result.font = CreateFontIndirectA(&result.logFont);
+  SendMessageA(result.label, WM_SETFONT, (WPARAM)result.font, 0);
+  return result;
+}
+
 std::vector<UINT> PlatformTest::MessagesOf(HWND hWnd, std::vector<UINT> only) const {
   std::vector<UINT> result;
   for (const Logged& entry : log) {

@@ -30,6 +30,14 @@ class PlatformTest : public ::testing::Test {
   // A top-level captioned window unless told otherwise.
   HWND CreateTestWindow(DWORD style = WS_OVERLAPPED | WS_CAPTION, HWND parent = 0, int id = 0,
                         const char* text = "");
+  // A label (a STATIC child of a new test window) in a new font of that
+  // lfHeight; the font is the caller's to delete.
+  struct FontedLabel {
+    HWND label;
+    LOGFONTA logFont;
+    HFONT font;
+  };
+  FontedLabel CreateLabelWithFont(LONG lfHeight);
   // Messages that reached hWnd, in order, restricted to those listed (all if empty).
   std::vector<UINT> MessagesOf(HWND hWnd, std::vector<UINT> only = {}) const;
   // GetMessageA and DispatchMessageA until WM_QUIT; returns its exit code.

@@ -40,20 +40,15 @@ TEST_F(HeadlessBackendTest, ShowsNothingAndMeasuresWithFixedFigures) {
   EXPECT_EQ(client.right, 300 - 2 * 4);
 
   // 6 pixels a character at 96 dpi; the cell is the character height and 2.
-  const HWND label = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, CreateTestWindow(),
-                                     static_cast<HMENU>(1), 0, nullptr);
-  LOGFONTA font{};
-  font.lfHeight = -11;
-  const HFONT hFont = CreateFontIndirectA(&font);
-  SendMessageA(label, WM_SETFONT, (WPARAM)hFont, 0);
-  const HDC dc = GetDC(label);
+  const FontedLabel made = CreateLabelWithFont(-11);
+  const HDC dc = GetDC(made.label);
   EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96);
   SIZE size{};
   ASSERT_TRUE(GetTextExtentPoint32A(dc, "06:00", 5, &size));
   EXPECT_EQ(size.cx, 30);
   EXPECT_EQ(size.cy, 13);
-  ReleaseDC(label, dc);
-  DeleteObject(hFont);
+  ReleaseDC(made.label, dc);
+  DeleteObject(made.font);
 }
 
 TEST_F(HeadlessBackendTest, AnswersAsTheShellAndWritesBoxesToStandardError) {

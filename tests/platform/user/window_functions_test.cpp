@@ -100,12 +100,7 @@ TEST_F(PlatformTest, ForegroundAndEnabledStateReachTheBackend) {
 
 TEST_F(PlatformTest, TextIsMeasuredInTheWindowsFontAtTheBackendsDpi) {
   backend->dpi = 120;
-  const HWND label = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, CreateTestWindow(),
-                                     static_cast<HMENU>(1), 0, nullptr);
-  LOGFONTA font{};
-  font.lfHeight = -20;
-  const HFONT hFont = CreateFontIndirectA(&font);
-  SendMessageA(label, WM_SETFONT, (WPARAM)hFont, 0);
+  const auto [label, font, hFont] = CreateLabelWithFont(-20);
 
   const HDC dc = GetDC(label);
   ASSERT_NE(dc, nullptr);
